@@ -1,0 +1,11 @@
+// File and environment services: one sequential binary output file at a time
+// (numbers 1..255), and the process environment.
+#pragma once
+#include <string>
+
+int filefree();                                  // lowest file number not open
+void fileopen(const std::string& name, int num); // create/truncate; DOS path forms accepted
+void fileput(int num, const std::string& bytes); // append bytes unchanged
+void fileclose(int num);                         // write out and close
+void filecloseall();                             // every end of the program calls this
+std::string envget(const std::string& name);     // "" when not set

@@ -1,0 +1,12 @@
+// The host beneath the emulated display and keyboard: a real SDL2 window, or a
+// headless frame buffer (TOLM_VIDEO=none). One fixed set of procedures; the
+// backends live in host_sdl.cpp and host_none.cpp.
+#pragma once
+#include <string>
+
+void hoststart();                        // open the window / headless host (once; later calls do nothing)
+void hostpump();                         // take pending window events into the key buffer
+void hostpresent();                      // show the visible page / text screen now
+void hostshot(const std::string& name);  // NAME.png (and NAME.txt in text mode) into TOLM_SHOTS
+void hostend();                          // end.png/end.txt, close the window (every end calls it)
+bool hostheadless();                     // no window
