@@ -10,3 +10,4 @@ void hostpresent();                      // show the visible page / text screen 
 void hostshot(const std::string& name);  // NAME.png (and NAME.txt in text mode) into TOLM_SHOTS
 void hostend();                          // end.png/end.txt, close the window (every end calls it)
 bool hostheadless();                     // no window
+std::string textscreenutf8();            // the text cells as UTF-8 lines
