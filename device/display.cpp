@@ -1,0 +1,422 @@
+// The emulated display adapter: text mode 0 and the graphics modes 2, 9 and 12.
+//
+// A graphics page keeps one attribute byte per pixel; bit k of the byte is the
+// pixel's bit in plane k, as on the EGA/VGA planar memory. Mode 2 uses bit 0 only.
+#include "device/display.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "device/ends.h"
+
+displaystate screen;
+
+static adapter readadapter() {
+  const char* a = std::getenv("TOLM_ADAPTER");
+  if (a && std::strcmp(a, "cga") == 0) return adapter::cga;
+  if (a && std::strcmp(a, "ega") == 0) return adapter::ega;
+  return adapter::vga;
+}
+static adapter installed = readadapter();
+
+void setadapter(adapter a) { installed = a; }
+adapter currentadapter() { return installed; }
+
+[[noreturn]] static void illegal() { runerror("Illegal function call"); }
+
+static bool graphics() { return screen.mode != 0; }
+static int planes() { return screen.mode == 2 ? 1 : 4; }
+static uint8_t* activepage() { return screen.pages[screen.active]; }
+static bool onscreen(int x, int y) { return x >= 0 && x < 640 && y >= 0 && y <= screen.lastrow; }
+
+// Something that shows may have changed (drawing on the visible page, palette, text).
+static void touched() {
+  if (screen.active == screen.visible || !graphics()) ++screen.generation;
+}
+
+// The default 16-colour palette: EGA colour numbers (rgbRGB, strong bits 0..2).
+static const int32_t egadefault[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+
+// An EGA colour number as three 6-bit components: the strong bit is worth 42,
+// the weak one 21.
+static void egacomponents(int32_t ega, int& r, int& g, int& b) {
+  b = 42 * (ega & 1) + 21 * ((ega >> 3) & 1);
+  g = 42 * ((ega >> 1) & 1) + 21 * ((ega >> 4) & 1);
+  r = 42 * ((ega >> 2) & 1) + 21 * ((ega >> 5) & 1);
+}
+
+// A VGA palette value: red + 256 green + 65536 blue, 6-bit components.
+static int32_t vgavalue(int r, int g, int b) { return r + 256 * g + 65536 * b; }
+
+static void paletteDefaults() {
+  for (int i = 0; i < 16; ++i) {
+    if (screen.mode == 12) {
+      int r, g, b;
+      egacomponents(egadefault[i], r, g, b);
+      screen.palette[i] = vgavalue(r, g, b);
+    } else {
+      screen.palette[i] = egadefault[i];
+    }
+  }
+}
+
+static uint32_t rgb8(int r6, int g6, int b6) {
+  auto up = [](int c) { return static_cast<uint32_t>((c * 255 + 31) / 63); };
+  return up(r6) << 16 | up(g6) << 8 | up(b6);
+}
+
+uint32_t attrrgb(int attr) {
+  attr &= 15;
+  int r, g, b;
+  if (screen.mode == 2) return attr ? 0xFFFFFF : 0x000000;
+  if (screen.mode == 12) {
+    int32_t v = screen.palette[attr];
+    return rgb8(v & 63, (v >> 8) & 63, (v >> 16) & 63);
+  }
+  int32_t ega = screen.mode == 0 ? egadefault[attr] : screen.palette[attr];
+  egacomponents(ega, r, g, b);
+  return rgb8(r, g, b);
+}
+
+static int lastrowof(int mode) {
+  switch (mode) {
+    case 2: return 199;
+    case 9: return 349;
+    case 12: return 479;
+    default: return 0;
+  }
+}
+
+static bool adaptershows(int mode) {
+  switch (mode) {
+    case 0:
+    case 2: return true;
+    case 9: return installed != adapter::cga;
+    case 12: return installed == adapter::vga;
+    default: return false;
+  }
+}
+
+bool scrmodetry(int mode) {
+  if (mode != 0 && mode != 2 && mode != 9 && mode != 12) illegal();
+  if (!adaptershows(mode)) return false;
+  screen.mode = mode;
+  screen.lastrow = lastrowof(mode);
+  screen.active = screen.visible = 0;
+  std::memset(screen.pages, 0, sizeof screen.pages);
+  paletteDefaults();
+  screen.foreground = mode == 2 ? 1 : 15;
+  std::memset(screen.chars, ' ', sizeof screen.chars);
+  std::memset(screen.attrs, 7, sizeof screen.attrs);
+  screen.row = screen.col = 1;
+  screen.textfg = 7;
+  screen.textbg = 0;
+  ++screen.generation;
+  return true;
+}
+
+// The program starts in text mode 0, as the operating system leaves the display.
+static const bool booted = scrmodetry(0);
+
+void scrmode(int mode, int) {
+  if (!scrmodetry(mode)) illegal();
+}
+
+static int pagecount() { return screen.mode == 9 ? 2 : 1; }
+
+void scrpages(int active, int visible) {
+  if (active < 0 || active >= pagecount()) illegal();
+  if (visible != -1 && (visible < 0 || visible >= pagecount())) illegal();
+  screen.active = active;
+  if (visible != -1 && visible != screen.visible) {
+    screen.visible = visible;
+    ++screen.generation;
+  }
+}
+
+void scrclear() {
+  if (graphics()) {
+    std::memset(activepage(), 0, sizeof screen.pages[0]);
+  } else {
+    std::memset(screen.chars, ' ', sizeof screen.chars);
+    std::memset(screen.attrs, (screen.textbg << 4) | screen.textfg, sizeof screen.attrs);
+    screen.row = screen.col = 1;
+  }
+  touched();
+}
+
+void txtcolor(int fg, int bg) {
+  if (screen.mode == 0) {
+    if (fg != -1 && (fg < 0 || fg > 15)) illegal();
+    if (bg != -1 && (bg < 0 || bg > 7)) illegal();
+    if (fg != -1) screen.textfg = fg;
+    if (bg != -1) screen.textbg = bg;
+    return;
+  }
+  if (fg != -1 && (fg < 0 || fg > 15)) illegal();
+  if (fg != -1) screen.foreground = screen.mode == 2 ? (fg != 0) : fg;
+  if (bg != -1 && screen.mode == 9) {
+    if (bg < 0 || bg > 63) illegal();
+    screen.palette[0] = bg;  // the background is palette register 0
+    ++screen.generation;
+  }
+}
+
+static int textrows() { return screen.mode == 12 ? 30 : 25; }
+
+void txtpos(int row, int col) {
+  if (row < 1 || row > textrows() || col < 1 || col > 80) illegal();
+  screen.row = row;
+  screen.col = col;
+}
+
+static void textnewline() {
+  screen.col = 1;
+  if (screen.row < 25) {
+    ++screen.row;
+    return;
+  }
+  std::memmove(screen.chars[0], screen.chars[1], sizeof screen.chars - 80);
+  std::memmove(screen.attrs[0], screen.attrs[1], sizeof screen.attrs - 80);
+  std::memset(screen.chars[24], ' ', 80);
+  std::memset(screen.attrs[24], (screen.textbg << 4) | screen.textfg, 80);
+}
+
+void txtout(const std::string& text) {
+  if (graphics()) return;  // graphics screens get their text from the library's fonts
+  for (unsigned char c : text) {
+    if (c == 13) {  // carriage return
+      screen.col = 1;
+      continue;
+    }
+    if (c == 10) {  // line feed
+      textnewline();
+      continue;
+    }
+    if (screen.col > 80) textnewline();
+    screen.chars[screen.row - 1][screen.col - 1] = c;
+    screen.attrs[screen.row - 1][screen.col - 1] = static_cast<uint8_t>((screen.textbg << 4) | screen.textfg);
+    ++screen.col;
+  }
+  ++screen.generation;
+}
+
+// A colour argument as the attribute stored: -1 the foreground; modes 9 and 12
+// take the low byte and count values above 15 as 15; mode 2 zero or one.
+static uint8_t attribute(int colour) {
+  if (colour == -1) return static_cast<uint8_t>(screen.foreground);
+  if (screen.mode == 2) return colour != 0;
+  int low = colour & 0xFF;
+  return static_cast<uint8_t>(low > 15 ? 15 : low);
+}
+
+static void plot(int x, int y, uint8_t a) {
+  if (onscreen(x, y)) activepage()[y * 640 + x] = a;
+}
+
+// Real coordinates round to the nearest pixel, halves to even (the default
+// rounding mode); far-away values are held where they cannot overflow.
+static long pixelcoord(double v) {
+  if (std::isnan(v)) return 0;
+  v = std::clamp(v, -1.0e6, 1.0e6);
+  return std::lrint(v);
+}
+
+// Cut a line to a band of the plane that still holds the whole screen, so that
+// the walk below stays short; the points kept lie on the original line.
+static bool cutline(double& x1, double& y1, double& x2, double& y2) {
+  const double lo = -4096, hix = 640 + 4096, hiy = 480 + 4096;
+  double t0 = 0, t1 = 1, dx = x2 - x1, dy = y2 - y1;
+  auto edge = [&](double p, double q) {
+    if (p == 0) return q >= 0;
+    double r = q / p;
+    if (p < 0) {
+      if (r > t1) return false;
+      t0 = std::max(t0, r);
+    } else {
+      if (r < t0) return false;
+      t1 = std::min(t1, r);
+    }
+    return true;
+  };
+  if (!edge(-dx, x1 - lo) || !edge(dx, hix - x1) || !edge(-dy, y1 - lo) || !edge(dy, hiy - y1))
+    return false;
+  double nx1 = x1 + t0 * dx, ny1 = y1 + t0 * dy;
+  x2 = x1 + t1 * dx;
+  y2 = y1 + t1 * dy;
+  x1 = nx1;
+  y1 = ny1;
+  return true;
+}
+
+// Bresenham walk along the major axis from the end with the smaller x, both ends
+// included; pixels off the screen are passed over, so a clipped line keeps
+// exactly the pixels of the whole line.
+static void walkline(long x1, long y1, long x2, long y2, uint8_t a) {
+  if (x1 > x2 || (x1 == x2 && y1 > y2)) {
+    std::swap(x1, x2);
+    std::swap(y1, y2);
+  }
+  long dx = x2 - x1, dy = std::labs(y2 - y1), sy = y2 >= y1 ? 1 : -1;
+  if (dx >= dy) {
+    long e = 2 * dy - dx, y = y1;
+    for (long x = x1; x <= x2; ++x) {
+      plot(static_cast<int>(x), static_cast<int>(y), a);
+      if (e > 0) {
+        y += sy;
+        e -= 2 * dx;
+      }
+      e += 2 * dy;
+    }
+  } else {
+    long e = 2 * dx - dy, x = x1;
+    for (long i = 0, y = y1; i <= dy; ++i, y += sy) {
+      plot(static_cast<int>(x), static_cast<int>(y), a);
+      if (e > 0) {
+        ++x;
+        e -= 2 * dy;
+      }
+      e += 2 * dx;
+    }
+  }
+}
+
+void drawline(double x1, double y1, double x2, double y2, int colour, int) {
+  if (!graphics()) illegal();
+  long ix1 = pixelcoord(x1), iy1 = pixelcoord(y1), ix2 = pixelcoord(x2), iy2 = pixelcoord(y2);
+  double cx1 = ix1, cy1 = iy1, cx2 = ix2, cy2 = iy2;
+  if (!cutline(cx1, cy1, cx2, cy2)) return;
+  if (cx1 != ix1 || cy1 != iy1 || cx2 != ix2 || cy2 != iy2) {
+    ix1 = std::lrint(cx1);
+    iy1 = std::lrint(cy1);
+    ix2 = std::lrint(cx2);
+    iy2 = std::lrint(cy2);
+  }
+  walkline(ix1, iy1, ix2, iy2, attribute(colour));
+  touched();
+}
+
+static void hline(int x1, int x2, int y, uint8_t a) {
+  if (y < 0 || y > screen.lastrow) return;
+  x1 = std::max(x1, 0);
+  x2 = std::min(x2, 639);
+  if (x1 <= x2) std::memset(activepage() + y * 640 + x1, a, x2 - x1 + 1);
+}
+
+static void order(int& lo, int& hi) {
+  if (lo > hi) std::swap(lo, hi);
+}
+
+void drawbox(int x1, int y1, int x2, int y2, int colour) {
+  if (!graphics()) illegal();
+  order(x1, x2);
+  order(y1, y2);
+  uint8_t a = attribute(colour);
+  hline(x1, x2, y1, a);
+  hline(x1, x2, y2, a);
+  for (int y = std::max(y1, 0); y <= std::min(y2, screen.lastrow); ++y) {
+    plot(x1, y, a);
+    plot(x2, y, a);
+  }
+  touched();
+}
+
+void fillbox(int x1, int y1, int x2, int y2, int colour) {
+  if (!graphics()) illegal();
+  order(x1, x2);
+  order(y1, y2);
+  uint8_t a = attribute(colour);
+  for (int y = std::max(y1, 0); y <= std::min(y2, screen.lastrow); ++y) hline(x1, x2, y, a);
+  touched();
+}
+
+void pixset(int x, int y, int colour) {
+  if (!graphics()) illegal();
+  plot(x, y, attribute(colour));
+  touched();
+}
+
+int pixget(int x, int y) {
+  if (!graphics()) illegal();
+  if (!onscreen(x, y)) return -1;
+  return activepage()[y * 640 + x];
+}
+
+// Mode 12 registers hold 6-bit components; the other modes an EGA colour number.
+static bool validcolourvalue(int32_t v) {
+  if (screen.mode == 12)
+    return v >= 0 && (v & 0xFF) <= 63 && ((v >> 8) & 0xFF) <= 63 && ((v >> 16) & 0xFF) <= 63 &&
+           (v >> 24) == 0;
+  return v >= 0 && v <= 63;
+}
+
+void palset(int attr, int32_t value) {
+  if (attr < 0 || attr > 15) illegal();
+  if (value == -1) return;
+  if (!validcolourvalue(value)) illegal();
+  screen.palette[attr] = value;
+  ++screen.generation;
+}
+
+std::size_t blocksize(int w, int h) {
+  return 4 + static_cast<std::size_t>(h) * planes() * ((w + 7) / 8);
+}
+
+void blockget(int x1, int y1, int x2, int y2, pixelblock& dst) {
+  if (!graphics()) illegal();
+  order(x1, x2);
+  order(y1, y2);
+  if (!onscreen(x1, y1) || !onscreen(x2, y2)) illegal();
+  int w = x2 - x1 + 1, h = y2 - y1 + 1, rowbytes = (w + 7) / 8;
+  if (dst.size() < blocksize(w, h)) illegal();
+  dst[0] = static_cast<uint8_t>(w & 0xFF);
+  dst[1] = static_cast<uint8_t>(w >> 8);
+  dst[2] = static_cast<uint8_t>(h & 0xFF);
+  dst[3] = static_cast<uint8_t>(h >> 8);
+  uint8_t* out = dst.data() + 4;
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* src = activepage() + (y1 + y) * 640 + x1;
+    for (int p = 0; p < planes(); ++p) {
+      std::memset(out, 0, rowbytes);
+      for (int x = 0; x < w; ++x)
+        if (src[x] >> p & 1) out[x >> 3] |= static_cast<uint8_t>(0x80 >> (x & 7));
+      out += rowbytes;
+    }
+  }
+}
+
+// One plane bit of the page combined with the block's bit by the action.
+static int combine(int page, int block, int action) {
+  switch (action) {
+    case 0: return page | block;
+    case 1: return page & block;
+    case 2: return block ^ 1;
+    case 3: return block;
+    default: return page ^ block;
+  }
+}
+
+void blockput(int x, int y, const pixelblock& src, int action) {
+  if (!graphics() || action < 0 || action > 4 || src.size() < 4) illegal();
+  int w = src[0] | src[1] << 8, h = src[2] | src[3] << 8, rowbytes = (w + 7) / 8;
+  if (w == 0 || h == 0) return;
+  if (x < 0 || y < 0 || x + w - 1 > 639 || y + h - 1 > screen.lastrow) illegal();
+  if (src.size() < blocksize(w, h)) illegal();
+  const uint8_t* in = src.data() + 4;
+  for (int r = 0; r < h; ++r) {
+    uint8_t* dst = activepage() + (y + r) * 640 + x;
+    for (int p = 0; p < planes(); ++p) {
+      for (int c = 0; c < w; ++c) {
+        int bit = in[c >> 3] >> (7 - (c & 7)) & 1;
+        int now = dst[c] >> p & 1;
+        int v = combine(now, bit, action);
+        dst[c] = static_cast<uint8_t>((dst[c] & ~(1 << p)) | (v << p));
+      }
+      in += rowbytes;
+    }
+  }
+  touched();
+}

@@ -1,0 +1,240 @@
+// The emulated display's operations, checked against the frame buffer.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "device/display.h"
+#include "device/ends.h"
+
+namespace {
+
+struct Display : ::testing::Test {
+  void SetUp() override {
+    setadapter(adapter::vga);
+    scrmode(12);
+  }
+  static int count(int page, int attr) {
+    int n = 0;
+    for (int i = 0; i < 640 * 480; ++i) n += screen.pages[page][i] == attr;
+    return n;
+  }
+};
+
+// Runs f and returns the report of the program end it causes ("" if none).
+template <class F> std::string ending(F f) {
+  try {
+    f();
+  } catch (const programended& e) {
+    return e.report;
+  }
+  return "";
+}
+
+TEST_F(Display, ModeChangeResetsPagesPaletteAndCursor) {
+  pixset(3, 3, 9);
+  palset(1, 0x3F0000);
+  scrmode(12);
+  EXPECT_EQ(pixget(3, 3), 0);
+  EXPECT_EQ(screen.lastrow, 479);
+  // Defaults: attributes 0..5 EGA 0..5, 6 brown (20), 7 grey, 8..15 EGA 56..63.
+  EXPECT_EQ(attrrgb(1), 0x0000AAu);
+  EXPECT_EQ(attrrgb(6), 0xAA5500u);
+  EXPECT_EQ(attrrgb(8), 0x555555u);
+  EXPECT_EQ(attrrgb(15), 0xFFFFFFu);
+  scrmode(9);
+  EXPECT_EQ(screen.palette[6], 20);
+  EXPECT_EQ(screen.palette[9], 57);
+  EXPECT_EQ(attrrgb(6), 0xAA5500u);
+}
+
+TEST_F(Display, AdapterRefusesModesItLacks) {
+  struct Row { adapter a; int mode; bool shown; };
+  const Row rows[] = {
+      {adapter::vga, 12, true}, {adapter::vga, 9, true}, {adapter::ega, 12, false},
+      {adapter::ega, 9, true},  {adapter::cga, 9, false}, {adapter::cga, 2, true},
+  };
+  for (const Row& r : rows) {
+    setadapter(r.a);
+    scrmode(0);
+    EXPECT_EQ(scrmodetry(r.mode), r.shown) << r.mode;
+    EXPECT_EQ(screen.mode, r.shown ? r.mode : 0);
+  }
+  setadapter(adapter::ega);
+  EXPECT_EQ(ending([] { scrmode(12); }), "Illegal function call");
+}
+
+TEST_F(Display, LinesIncludeBothEnds) {
+  drawline(10, 10, 10, 10, 5);
+  EXPECT_EQ(count(0, 5), 1);
+  drawline(0, 0, 639, 0, 6);
+  EXPECT_EQ(count(0, 6), 640);
+  drawline(100, 100, 104, 102, 7);
+  EXPECT_EQ(pixget(100, 100), 7);
+  EXPECT_EQ(pixget(104, 102), 7);
+  EXPECT_EQ(count(0, 7), 5);
+}
+
+TEST_F(Display, RealCoordinatesRoundHalfToEven) {
+  drawline(10.5, 20, 10.5, 20, 3);   // 10.5 -> 10
+  drawline(11.5, 30, 11.5, 30, 4);   // 11.5 -> 12
+  EXPECT_EQ(pixget(10, 20), 3);
+  EXPECT_EQ(pixget(12, 30), 4);
+  EXPECT_EQ(pixget(11, 30), 0);
+}
+
+TEST_F(Display, LineFarOutsideDrawsOnlyItsVisiblePart) {
+  drawline(-100000, 240, 100000, 240, 2);
+  EXPECT_EQ(count(0, 2), 640);
+  for (int y = 0; y < 480; ++y) {
+    if (y != 240) {
+      ASSERT_EQ(pixget(320, y), 0);
+    }
+  }
+  drawline(-50, -50, -10, -1, 3);  // wholly off the screen
+  EXPECT_EQ(count(0, 3), 0);
+  drawline(-20, -20, 20, 20, 4);   // enters at the corner
+  EXPECT_EQ(pixget(0, 0), 4);
+  EXPECT_EQ(pixget(20, 20), 4);
+  EXPECT_EQ(count(0, 4), 21);
+}
+
+TEST_F(Display, ColourArgumentsReduceToAttributes) {
+  struct Row { int mode; int colour; int attr; };
+  const Row rows[] = {
+      {12, 256, 0}, {12, 40, 15}, {12, -1, 15}, {12, 13, 13}, {9, 300, 15},
+      {2, 0, 0},    {2, 7, 1},    {2, -5, 1},   {2, -1, 1},
+  };
+  for (const Row& r : rows) {
+    scrmode(r.mode);
+    pixset(5, 5, r.colour);
+    EXPECT_EQ(pixget(5, 5), r.attr) << r.mode << " " << r.colour;
+  }
+}
+
+TEST_F(Display, BoxesInEitherCornerOrder) {
+  fillbox(639, 479, 0, 0, 9);
+  EXPECT_EQ(count(0, 9), 640 * 480);
+  fillbox(0, 0, 639, 479, 0);
+  EXPECT_EQ(count(0, 0), 640 * 480);
+  drawbox(20, 30, 10, 10, 1);
+  EXPECT_EQ(count(0, 1), 2 * 11 + 2 * 19);
+  EXPECT_EQ(pixget(15, 20), 0);
+  EXPECT_EQ(pixget(10, 30), 1);
+}
+
+TEST_F(Display, PixgetOutsideIsMinusOne) {
+  EXPECT_EQ(pixget(640, 0), -1);
+  EXPECT_EQ(pixget(0, 480), -1);
+  EXPECT_EQ(pixget(-1, 0), -1);
+  pixset(639, 479, 13);
+  EXPECT_EQ(pixget(639, 479), 13);
+}
+
+TEST_F(Display, BlockLayoutIsPlanarRowByRow) {
+  pixset(0, 0, 1);   // plane 0
+  pixset(9, 0, 12);  // planes 2 and 3
+  pixset(15, 13, 2); // plane 1, last row
+  pixelblock b(116);
+  blockget(0, 0, 15, 13, b);
+  EXPECT_EQ(blocksize(16, 14), 116u);
+  EXPECT_EQ(b[0] | b[1] << 8, 16);
+  EXPECT_EQ(b[2] | b[3] << 8, 14);
+  // Row 0: plane 0 bytes 80 00, plane 1 00 00, plane 2 00 40, plane 3 00 40.
+  const uint8_t row0[] = {0x80, 0, 0, 0, 0, 0x40, 0, 0x40};
+  EXPECT_EQ(std::memcmp(b.data() + 4, row0, 8), 0);
+  // Last row, plane 1, last pixel.
+  EXPECT_EQ(b[4 + 13 * 8 + 2 + 1], 0x01);
+}
+
+TEST_F(Display, BlockActionsCombinePerPlane) {
+  struct Row { int under; int block; int action; int result; };
+  const Row rows[] = {
+      {1, 4, 0, 5},  {1, 4, 1, 0}, {5, 4, 1, 4}, {1, 4, 2, 11},
+      {1, 4, 3, 4},  {6, 4, 4, 2}, {0, 0, 2, 15},
+  };
+  for (const Row& r : rows) {
+    pixset(50, 50, r.block);
+    pixelblock b(blocksize(1, 1));
+    blockget(50, 50, 50, 50, b);
+    pixset(60, 60, r.under);
+    blockput(60, 60, b, r.action);
+    EXPECT_EQ(pixget(60, 60), r.result) << r.under << " " << r.action;
+  }
+}
+
+TEST_F(Display, BlockPutRoundTrips) {
+  for (int i = 0; i < 200; ++i) pixset((i * 7) % 16 + 100, (i * 3) % 14 + 100, i % 16);
+  std::vector<uint8_t> before(screen.pages[0], screen.pages[0] + 640 * 480);
+  pixelblock b(116);
+  blockget(100, 100, 115, 113, b);
+  blockput(100, 100, b, 3);
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), screen.pages[0]));
+  blockput(100, 100, b, 4);
+  blockput(100, 100, b, 4);
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), screen.pages[0]));
+}
+
+TEST_F(Display, BlockFaultsAreIllegalFunctionCalls) {
+  pixelblock small(115), b(116);
+  EXPECT_EQ(ending([&] { blockget(0, 0, 15, 13, small); }), "Illegal function call");
+  blockget(0, 0, 15, 13, b);
+  EXPECT_EQ(ending([&] { blockput(630, 0, b, 3); }), "Illegal function call");
+  EXPECT_EQ(ending([&] { blockput(0, 470, b, 3); }), "Illegal function call");
+  EXPECT_EQ(ending([&] { blockput(0, 0, b, 5); }), "Illegal function call");
+  EXPECT_EQ(ending([&] { blockput(624, 466, b, 3); }), "");
+}
+
+TEST_F(Display, OtherFaults) {
+  EXPECT_EQ(ending([] { scrpages(1, 0); }), "Illegal function call");  // mode 12 has one page
+  EXPECT_EQ(ending([] { palset(16, 0); }), "Illegal function call");
+  EXPECT_EQ(ending([] { palset(0, 64); }), "Illegal function call");   // component above 63
+  EXPECT_EQ(ending([] { palset(0, 0x3F3F3F); }), "");
+  EXPECT_EQ(ending([] { palset(0, -1); }), "");
+  EXPECT_EQ(ending([] { scrmode(7); }), "Illegal function call");
+  scrmode(9);
+  EXPECT_EQ(ending([] { palset(0, 64); }), "Illegal function call");
+  scrmode(0);
+  EXPECT_EQ(ending([] { txtpos(26, 1); }), "Illegal function call");
+  EXPECT_EQ(ending([] { txtpos(1, 81); }), "Illegal function call");
+}
+
+TEST_F(Display, PageOneDrawsInvisibly) {
+  scrmode(9);
+  scrpages(1, 0);
+  fillbox(0, 0, 639, 349, 7);
+  EXPECT_EQ(screen.visible, 0);
+  EXPECT_EQ(screen.pages[0][1000], 0);
+  EXPECT_EQ(pixget(10, 10), 7);
+  scrpages(0);
+  EXPECT_EQ(pixget(10, 10), 0);
+  pixset(10, 10, 3);
+  EXPECT_EQ(screen.pages[0][10 * 640 + 10], 3);
+  EXPECT_EQ(screen.pages[1][10 * 640 + 10], 7);
+}
+
+TEST_F(Display, BackgroundOfModeNineIsPaletteZero) {
+  scrmode(9);
+  txtcolor(15, 1);
+  EXPECT_EQ(screen.palette[0], 1);
+  EXPECT_EQ(screen.foreground, 15);
+  EXPECT_EQ(attrrgb(0), 0x0000AAu);
+}
+
+TEST_F(Display, TextModeWritesCellsAtTheCursor) {
+  scrmode(0);
+  txtcolor(-1, 1);
+  scrclear();
+  EXPECT_EQ(screen.attrs[10][10], 0x17);
+  txtcolor(15, 1);
+  txtpos(5, 28);
+  txtout("AB");
+  EXPECT_EQ(screen.chars[4][27], 'A');
+  EXPECT_EQ(screen.chars[4][28], 'B');
+  EXPECT_EQ(screen.attrs[4][28], 0x1F);
+  EXPECT_EQ(screen.col, 30);
+  txtout("\r\nC");
+  EXPECT_EQ(screen.chars[5][0], 'C');
+}
+
+}  // namespace
