@@ -41,7 +41,7 @@ TEST_F(Recording, SegmentsSharingAnEndNeedNoMoveRecord) {
 // on where the pen stands.
 struct pencase {
   const char* name;
-  seg before;      // the segment that leaves the pen where it is
+  float penx, peny;  // a point recorded first leaves the pen there
   seg segment;     // the segment under test
   std::vector<std::vector<int>> expected;  // its records (after those of before)
 };
@@ -50,7 +50,7 @@ class PenTravel : public Recording, public ::testing::WithParamInterface<pencase
 
 TEST_P(PenTravel, Records) {
   const pencase& c = GetParam();
-  segout(c.before.x1, c.before.y1, c.before.x2, c.before.y2, 1);  // colour, move, draw
+  pointout(c.penx, c.peny, 1);  // colour, move, draw
   segout(c.segment.x1, c.segment.y1, c.segment.x2, c.segment.y2, 1);
   std::vector<int> all = picturewords();
   ASSERT_GE(all.size(), 5u);
@@ -63,16 +63,16 @@ TEST_P(PenTravel, Records) {
 INSTANTIATE_TEST_SUITE_P(
     Segments, PenTravel,
     ::testing::Values(
-        // Given backwards after the pen stopped at its far end: swapped, no move.
-        pencase{"backwards", {5, 5, 0, 0}, {10, 10, 0, 0}, {drawrec(500, 686)}},
+        // Given backwards with the pen at its far end: swapped, no move.
+        pencase{"backwards", 0, 0, {10, 10, 0, 0}, {drawrec(500, 686)}},
         // The pen is nearer the second end, but not on it: swapped, with a move.
-        pencase{"nearer_second", {20, 20, 12, 12}, {0, 0, 10, 10},
+        pencase{"nearer_second", 12, 12, {0, 0, 10, 10},
                 {moverec(500, 686), drawrec(0, 0)}},
         // Nearer the first end: the given order with a move.
-        pencase{"nearer_first", {20, 20, 2, 2}, {0, 0, 10, 10},
+        pencase{"nearer_first", 2, 2, {0, 0, 10, 10},
                 {moverec(0, 0), drawrec(500, 686)}},
         // Equally far from both ends: the given order stays.
-        pencase{"tie", {5, 20, 5, 5}, {0, 5, 10, 5}, {moverec(0, 343), drawrec(500, 343)}}),
+        pencase{"tie", 5, 20, {0, 5, 10, 5}, {moverec(0, 343), drawrec(500, 343)}}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(Recording, ColourRecordOnlyWhenTheColourChanges) {
