@@ -1,4 +1,4 @@
-// PNG files written with libpng: 8-bit RGB pictures and 1-bit grey bitmaps.
+// PNG files written with libpng: 8-bit RGB pictures.
 #include "device/png.h"
 
 #include <png.h>
@@ -38,12 +38,5 @@ bool pngsave(const std::string& path, int w, int h, const std::vector<uint32_t>&
       out[3 * x + 1] = png_byte(in[x] >> 8);
       out[3 * x + 2] = png_byte(in[x]);
     }
-  });
-}
-
-bool pngsavebits(const std::string& path, int w, int h, const std::vector<uint8_t>& bits) {
-  std::size_t stride = (std::size_t(w) + 7) / 8;
-  return writepng(path, w, h, 1, PNG_COLOR_TYPE_GRAY, stride, [&](int y, png_byte* out) {
-    for (std::size_t i = 0; i < stride; ++i) out[i] = png_byte(~bits[y * stride + i]);  // grey 0 is black
   });
 }
