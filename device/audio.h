@@ -2,6 +2,7 @@
 // player sees it. sound.cpp owns the queue; audio.cpp plays it.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 // One sound entry: a tone of freq Hz, or silence (freq 0), lasting units of 2.5 ms.
 struct soundentry {
@@ -13,6 +14,9 @@ struct soundentry {
 // The player's side of the queue (called from the audio thread).
 bool soundfront(soundentry& e);  // the entry now playing; false when the queue is empty
 void soundpop();                 // that entry is over
+
+// Tests: the entries waiting, the one now playing first.
+std::vector<soundentry> soundpending();
 
 // Open the device and start playing the queue; false (one line on standard
 // error) when there is no device.

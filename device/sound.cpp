@@ -56,6 +56,12 @@ void soundpop() {
   head.store(h + 1, std::memory_order_release);
 }
 
+std::vector<soundentry> soundpending() {
+  std::vector<soundentry> v;
+  for (unsigned i = head.load(); i != tail.load(); ++i) v.push_back(ring[i % queuecapacity]);
+  return v;
+}
+
 // ---- clocks: the real one, or the hand clock of the tests
 
 static bool handclock = false;
