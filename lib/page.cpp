@@ -1,0 +1,166 @@
+// page: the start of a picture. Closes the windows and the picture file, asks
+// (mode -1) or takes the output mode, sets the screen up with its background
+// and prepares the second destination: the quality raster in display page 1
+// or the picture-description file "temp.gi".
+#include <string>
+
+#include "device/display.h"
+#include "device/ends.h"
+#include "device/files.h"
+#include "device/keyboard.h"
+#include "device/numtext.h"
+#include "device/raster.h"
+#include "device/sound.h"
+#include "lib/tolm.h"
+#include "lib/tolm_internal.h"
+
+// Menu texts (CP866).
+static const char* const modetitle =  // Выберите необходимый режим построения изображения:
+    "\x82\xeb\xa1\xa5\xe0\xa8\xe2\xa5 \xad\xa5\xae\xa1\xe5\xae\xa4\xa8\xac\xeb\xa9 \xe0\xa5\xa6\xa8"
+    "\xac \xaf\xae\xe1\xe2\xe0\xae\xa5\xad\xa8\xef \xa8\xa7\xae\xa1\xe0\xa0\xa6\xa5\xad\xa8\xef:";
+static const char* const modelines[3] = {
+    // 1 - вывод на принтер копии экрана
+    "1 - \xa2\xeb\xa2\xae\xa4 \xad\xa0 \xaf\xe0\xa8\xad\xe2\xa5\xe0 \xaa\xae\xaf\xa8\xa8 \xed\xaa"
+    "\xe0\xa0\xad\xa0",
+    // 2 - вывод информации о изображении в файл
+    "2 - \xa2\xeb\xa2\xae\xa4 \xa8\xad\xe4\xae\xe0\xac\xa0\xe6\xa8\xa8 \xae \xa8\xa7\xae\xa1\xe0"
+    "\xa0\xa6\xa5\xad\xa8\xa8 \xa2 \xe4\xa0\xa9\xab",
+    // 3 - вывод на принтер качественного изображения
+    "3 - \xa2\xeb\xa2\xae\xa4 \xad\xa0 \xaf\xe0\xa8\xad\xe2\xa5\xe0 \xaa\xa0\xe7\xa5\xe1\xe2\xa2\xa5"
+    "\xad\xad\xae\xa3\xae \xa8\xa7\xae\xa1\xe0\xa0\xa6\xa5\xad\xa8\xef",
+};
+static const char* const formattitle =  // Выберите формат будущего вывода на принтер
+    "\x82\xeb\xa1\xa5\xe0\xa8\xe2\xa5 \xe4\xae\xe0\xac\xa0\xe2 \xa1\xe3\xa4\xe3\xe9\xa5\xa3\xae "
+    "\xa2\xeb\xa2\xae\xa4\xa0 \xad\xa0 \xaf\xe0\xa8\xad\xe2\xa5\xe0";
+static const char* const formatlines[3] = {
+    "1 - \xe1\xe0\xa5\xa4\xad\xa8\xa9 \xe4\xae\xe0\xac\xa0\xe2",  // 1 - средний формат
+    // 2 - малый или огромный форматы
+    "2 - \xac\xa0\xab\xeb\xa9 \xa8\xab\xa8 \xae\xa3\xe0\xae\xac\xad\xeb\xa9 \xe4\xae\xe0\xac\xa0"
+    "\xe2\xeb",
+    // 3 - пропорциональный формат
+    "3 - \xaf\xe0\xae\xaf\xae\xe0\xe6\xa8\xae\xad\xa0\xab\xec\xad\xeb\xa9 \xe4\xae\xe0\xac\xa0\xe2",
+};
+
+static void menutext(const char* text, int16_t x, int16_t y) { symbol(text, x, y, 1, 15); }
+
+// Wait for a key from "1" to highest; every key clicks, Ctrl+C ends the program.
+// The comparison is byte-wise on the key text, so extended keys never match.
+static std::string menukey(const char* click, char highest) {
+  const std::string lo = "1", hi(1, highest);
+  for (;;) {
+    std::string k = keypoll();
+    if (k.empty()) {
+      keyidle();
+      continue;
+    }
+    musplay(click);
+    if (k == "\x03") progend();
+    if (k >= lo && k <= hi) return k;
+  }
+}
+
+static int16_t menu() {
+  switch (tolm.nativemaxy) {
+    case 199: scrmode(2); break;
+    case 349:
+      scrmode(9);
+      txtcolor(15, 1);
+      break;
+    case 479:
+      scrmode(12);
+      palset(0, 40 * 65536);  // dark blue
+      break;
+  }
+  scrclear();
+  menutext(modetitle, 90, 10);
+  menutext(modelines[0], 190, 30);
+  menutext(modelines[1], 190, 50);
+  bool quality = tolm.nativemaxy > 199;
+  if (quality) menutext(modelines[2], 190, 70);
+  std::string k = menukey("L64N55", quality ? '3' : '2');
+  if (k == "1") return 0;
+  if (k == "2") return 8;
+  menutext(formattitle, 90, 120);
+  menutext(formatlines[0], 190, 140);
+  menutext(formatlines[1], 190, 160);
+  menutext(formatlines[2], 190, 180);
+  return static_cast<int16_t>(menukey("N55", '3')[0] - '0');
+}
+
+// Palette attribute 0 shows the background (rgbRGB: strong bits 0-2, weak 3-5).
+// An attribute whose default colour equals the background is blacked out, so
+// that drawing in it stays visible.
+static void background(int16_t bg) {
+  if (tolm.maxy == 479) {
+    auto bit = [bg](int n) { return (bg >> n) & 1; };
+    int32_t blue = 48 * bit(0) + 15 * bit(3);
+    int32_t green = 48 * bit(1) + 15 * bit(4);
+    int32_t red = 48 * bit(2) + 15 * bit(5);
+    palset(0, 65536 * blue + 256 * green + red);
+  } else {
+    palset(0, bg & 63);
+  }
+  int strong = bg & 7, weak = bg & 56;
+  if (strong != 0 && weak == 0) palset(strong, 0);
+  if (weak != 0 && weak / 8 == strong) palset(strong + 8, 0);
+}
+
+static void screensetup(int16_t bg) {
+  switch (tolm.maxy) {
+    case 349:
+      scrmode(9, 0);
+      background(bg);
+      break;
+    case 479:
+      scrmode(12);
+      background(bg);
+      break;
+    case 199: scrmode(2, 0); break;
+  }
+  fillbox(0, 0, 639, tolm.maxy, 0);
+}
+
+static void openpicturefile() {
+  tolm.picchan = static_cast<int16_t>(filefree());
+  fileopen(tolm.picpath, tolm.picchan);
+  tolm.pencolour = -1;
+  tolm.penx = -1;
+  fileput(tolm.picchan, intbytes(tolm.maxy));
+  fileput(tolm.picchan, std::string(1, static_cast<char>(tolm.fontcode)));
+  tolm.fileyscale = static_cast<float>(23950.0 / tolm.maxy);
+}
+
+void page(int16_t& mode, const int16_t& bg) {
+  for (windowrecord& w : windows) w.opened = 0;
+  if (tolm.picchan > 0) {
+    fileclose(tolm.picchan);
+    tolm.picchan = 0;
+  }
+  tolm.outmode = 0;
+  tolm.maxy = tolm.nativemaxy;
+  if (mode == -1) mode = menu();
+
+  int16_t outmode = 0, rastmode = 0;
+  switch (mode) {
+    case 0: break;
+    case 1: case 2: case 3:
+      outmode = 1;
+      rastmode = static_cast<int16_t>(mode + 2);
+      break;
+    case 8: outmode = 2; break;
+    default: liberror(1, 1);
+  }
+  if (tolm.nativemaxy == 199 && outmode == 1) outmode = 0;  // no second page on CGA
+  if (outmode == 1) tolm.maxy = 349;
+  tolm.outmode = outmode;
+  tolm.rastmode = rastmode;
+  rasterlayout(outmode == 1 ? rastmode : 0);
+
+  screensetup(bg);
+  if (outmode == 1) {
+    scrpages(1, 0);
+    scrclear();  // the quality raster starts with every dot cleared
+    scrpages(0);
+  }
+  if (outmode == 2) openpicturefile();
+}

@@ -1,0 +1,37 @@
+// Single world points: matpic gives a point's whole pixel coordinates, psetmat
+// plots it when it falls inside the window's rectangle.
+#include <cmath>
+
+#include "device/ends.h"
+#include "lib/tolm.h"
+#include "lib/tolm_internal.h"
+
+static const windowrecord& pointwindow(int16_t window, int16_t operation) {
+  if (window < 0 || window > 9) liberror(operation, 2);
+  if (windows[window].opened == 0) liberror(operation, 7);
+  return windows[window];
+}
+
+// FIX of a single into a 16-bit integer; a value the integer cannot hold is
+// an "Overflow", as for every real stored into an integer.
+static int16_t fix16(float v) {
+  float t = std::trunc(v);
+  if (!(t >= -32768.0f && t <= 32767.0f)) runerror("Overflow");
+  return static_cast<int16_t>(t);
+}
+
+void matpic(const int16_t& window, const float& x, const float& y, int16_t& px, int16_t& py) {
+  const windowrecord& w = pointwindow(window, 7);
+  float cx = w.xscale * x + w.xoff;
+  float cy = w.yscale * y + w.yoff;
+  px = fix16(cx);
+  py = fix16(cy);
+}
+
+void psetmat(const int16_t& window, const float& x, const float& y, const int16_t& colour) {
+  const windowrecord& w = pointwindow(window, 8);
+  int16_t c = normcolour(colour);
+  float px = w.xscale * x + w.xoff;
+  float py = w.yscale * y + w.yoff;
+  if (w.left <= px && px <= w.right && w.top <= py && py <= w.bottom) pointout(px, py, c);
+}
