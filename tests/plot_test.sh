@@ -13,7 +13,9 @@ plot() {
   local keys=""
   for k in "$@"; do keys+="{wait}$k"; done
   local status=0
-  (cd "$dir" && TEMP="$dir" TOLM_VIDEO=none TOLM_ADAPTER=vga TOLM_SHOTS="$dir" \
+  rm -f "$dir/temp.gi"
+  (cd "$dir" && TEMP="$dir" TOLM_VIDEO=none TOLM_ADAPTER=${ADAPTER:-vga} TOLM_SHOTS="$dir" \
+    TOLM_TEXTLOG="$dir/$name.log" \
     TOLM_KEYS="${keys}{shot $name}{raster raster-$name}x" "$build/plot" >"$dir/$name.out" 2>&1) ||
     status=$?
   if [ "$status" -ne 0 ]; then
@@ -43,3 +45,24 @@ for format in 1:640x1050 2:1280x700 3:640x866; do
   got=$(size "$dir/raster-quality${format%%:*}.png")
   [ "$got" = "${format#*:}" ] || { echo "raster of format ${format%%:*} is $got, not ${format#*:}"; exit 1; }
 done
+
+# Both menus, their texts and places as the text log has them.
+cat >"$dir/menus.want" <<'MENUS'
+90	10	1	15	Выберите необходимый режим построения изображения:
+190	30	1	15	1 - вывод на принтер копии экрана
+190	50	1	15	2 - вывод информации о изображении в файл
+190	70	1	15	3 - вывод на принтер качественного изображения
+90	120	1	15	Выберите формат будущего вывода на принтер
+190	140	1	15	1 - средний формат
+190	160	1	15	2 - малый или огромный форматы
+190	180	1	15	3 - пропорциональный формат
+MENUS
+menus() { grep $'^[0-9]*\t[0-9]*\t1\t15\t' "$1"; }  # opaque white: the banner is not
+menus "$dir/quality1.log" | diff "$dir/menus.want" - || { echo "menu texts differ"; exit 1; }
+
+# A 200-row adapter offers no quality print: "3" is refused, "2" records the file.
+ADAPTER=cga plot cga 3 2
+menus "$dir/cga.log" | diff <(head -n 3 "$dir/menus.want") - || { echo "CGA menu texts differ"; exit 1; }
+[ "$(od -An -tx1 -N3 "$dir/temp.gi" | tr -d ' ')" = "c70000" ] ||
+  { echo "header of the CGA temp.gi:"; od -An -tx1 -N3 "$dir/temp.gi"; exit 1; }
+"$build/gi2svg" "$dir/temp.gi" "$dir/cga.svg"
