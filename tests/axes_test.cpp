@@ -376,4 +376,19 @@ TEST_F(axes, ordinatabeyond16bitsdrawsonlytheline) {
   EXPECT_TRUE(p.texts.empty());
 }
 
+// A range so small that the automatic step underflows to zero.
+TEST_F(axes, steptoosmallforsinglesisdivisionbyzero) {
+  const struct {
+    bool vertical;
+  } cases[] = {{false}, {true}};
+  for (const auto& c : cases) {
+    start({100, 500, 50, 350, 0, 1e-44f, 0, 1e-44f});
+    programended end = programend([&] {
+      if (c.vertical) ordinata(0, 0, 0, 0, "Y", 15);
+      else abcissa(0, 0, 0, 0, "X", 15);
+    });
+    EXPECT_EQ(end.report, "Division by zero") << (c.vertical ? "ordinata" : "abcissa");
+  }
+}
+
 }  // namespace
