@@ -125,7 +125,7 @@ void abcissa(const int16_t& window, const float& y, const float& step, const int
   segout(w.left, v, w.right, v, col);
   if (range < r) return;
 
-  // Labels must fit between their ticks: width w per character plus margin p.
+  // Labels must fit between their ticks: cw pixels per character plus a margin p.
   double cw = step > 0 ? 8 : step < 0 ? 0 : 12, p = step == 0 ? 16 : 4;
   float q;
   for (bool fits = false; !fits;) {
