@@ -333,6 +333,17 @@ TEST(hookejeeves, halvingsandtheend) {
   EXPECT_EQ(displaylog.back().count, count);
 }
 
+// A step that halves to exactly EPS is not yet below it: one more sweep, one more halving.
+TEST(hookejeeves, stepequaltoepsgoeson) {
+  setup(2, 1, std::ldexp(1E-6, 19), 0);  // H0 = Y1 / 2 = EPS * 2^18, exactly
+  ASSERT_EQ(hookeJeeves(), searchend::converged);
+  std::vector<displaycall> steps = ofkind(displaycall::step);
+  ASSERT_EQ(steps.size(), 19u);
+  EXPECT_EQ(steps[17].value, EPS);
+  EXPECT_EQ(steps[18].value, EPS / 2);
+  EXPECT_EQ(count, referencesearch(2, 1, std::ldexp(1E-6, 19), 0).count);
+}
+
 // Each coordinate costs two evaluations when its plus trial beats the base (the
 // trial, then the base again) and three otherwise. From the cone with five nodes
 // and Y1 = 3 the first sweep lowers the three inner nodes (the end nodes stay, both
