@@ -139,3 +139,5 @@ TEST_F(Editor, SoundsDoNotDisturbTheEditing) {
   EXPECT_EQ(edit("", 100, 5, {"4", "2", bs, enter}, 1), "4");
   EXPECT_EQ(edit("x", 100, 5, {f10}, 1), "");
 }
+
+}  // namespace
