@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "device/display.h"
 #include "device/ends.h"
 #include "device/files.h"
@@ -24,10 +26,17 @@
 // The state grabin leaves for an adapter of nativemaxy rows, in graphics mode
 // already, with "temp.gi" in a scratch directory of this test.
 inline std::string outputscratch() {
-  auto dir = std::filesystem::temp_directory_path() /
-             ("tolm-output-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  return dir.string();
+  // Made once per test program, removed when it ends.
+  static const struct scratch {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("tolm-output-" + std::to_string(::getpid()));
+    scratch() { std::filesystem::create_directories(dir); }
+    ~scratch() {
+      std::error_code ec;
+      std::filesystem::remove_all(dir, ec);
+    }
+  } s;
+  return s.dir.string();
 }
 
 inline void librarystate(int16_t nativemaxy) {
