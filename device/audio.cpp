@@ -100,3 +100,5 @@ void audioclose() {
   device = 0;
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
+
+bool audioisopen() { return device != 0; }

@@ -22,3 +22,4 @@ std::vector<soundentry> soundpending();
 // error) when there is no device.
 bool audioopen();
 void audioclose();
+bool audioisopen();

@@ -24,7 +24,7 @@
 
 #include "device/ends.h"
 
-static int fds[256];  // fds[n]: descriptor of file number n, 0 when closed
+static int fds[256];  // fds[n]: descriptor of file number n plus one, 0 when closed
 
 static bool validnumber(int num) { return num >= 1 && num <= 255; }
 static bool isopen(int num) { return validnumber(num) && fds[num] > 0; }
@@ -90,13 +90,13 @@ void fileopen(const std::string& name, int num) {
   if (badname(path)) runerror("Bad file name");
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) openfault(errno, path);
-  fds[num] = fd;
+  fds[num] = fd + 1;
 }
 
 // Write all the bytes, or end the program with the reason it could not.
 static void writeall(int num, const char* p, std::size_t n) {
   while (n > 0) {
-    ssize_t w = ::write(fds[num], p, n);
+    ssize_t w = ::write(fds[num] - 1, p, n);
     if (w < 0 && errno == EINTR) continue;
     if (w < 0) {
       int err = errno;
@@ -115,7 +115,7 @@ void fileput(int num, const std::string& bytes) {
 
 void fileclose(int num) {
   if (!isopen(num)) runerror("Bad file name or number");
-  int fd = fds[num];
+  int fd = fds[num] - 1;
   fds[num] = 0;
   if (::close(fd) != 0 && (errno == ENOSPC || errno == EDQUOT)) runerror("Disk full");
 }
@@ -123,7 +123,7 @@ void fileclose(int num) {
 void filecloseall() {
   for (int n = 1; n <= 255; ++n) {
     if (fds[n] == 0) continue;
-    ::close(fds[n]);
+    ::close(fds[n] - 1);
     fds[n] = 0;
   }
 }
