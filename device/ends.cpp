@@ -60,7 +60,9 @@ void progexit(int status, std::string_view report) {
   soundend();
   hostend();
   if (!report.empty()) {
-    std::string text = screen.mode == 0 ? textscreenutf8() : std::string(report) + "\n";
+    std::string text = screen.mode == 0 ? textscreenutf8() : std::string(report);
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    text += '\n';  // the screen down to its last written line
     std::fputs(text.c_str(), stderr);
     std::fflush(stderr);
   }
