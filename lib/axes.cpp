@@ -23,8 +23,14 @@ const windowrecord& axiswindow(int16_t window, int16_t operation) {
 
 float single(double v) { return static_cast<float>(v); }
 
+// A quotient by a step, which underflows to zero on a range too small for singles.
+double over(double a, float step) {
+  if (step == 0) runerror("Division by zero");
+  return a / step;
+}
+
 // The first tick index of a run of ticks k * r upward from lo (never lo itself).
-int16_t firstabove(float lo, float r) { return realint(std::floor(lo / double(r) + 0.00001) + 1); }
+int16_t firstabove(float lo, float r) { return realint(std::floor(over(lo, r) + 0.00001) + 1); }
 
 int16_t nextindex(int16_t k, int by) {
   int n = k + by;
@@ -113,13 +119,13 @@ void abcissa(const int16_t& window, const float& y, const float& step, const int
     r = std::fabs(step);
   } else {
     r = roughstep(0.25, range);
-    while (range / r > 11) r = single(2.0 * r);
+    while (over(range, r) > 11) r = single(2.0 * r);
   }
   bool below = (tolm.maxy - 2 * tolm.charheight > v) != (subdivisions < 0);
   segout(w.left, v, w.right, v, col);
   if (range < r) return;
 
-  // Labels must fit between their ticks: width w per character plus margin p.
+  // Labels must fit between their ticks: cw pixels per character plus a margin p.
   double cw = step > 0 ? 8 : step < 0 ? 0 : 12, p = step == 0 ? 16 : 4;
   float q;
   for (bool fits = false; !fits;) {
@@ -189,7 +195,7 @@ void ordinata(const int16_t& window, const float& x, const float& step, const in
   double m;
   if (step == 0) {
     r = roughstep(0.125, range);
-    while (range / r >= 9.9) r = single(2.0 * r);
+    while (over(range, r) >= 9.9) r = single(2.0 * r);
     m = realint(2.0 * ch + maxy / 200.0);
   } else if (step > 0) {
     r = step;
@@ -203,10 +209,10 @@ void ordinata(const int16_t& window, const float& x, const float& step, const in
   if (range >= r)
     while (std::fabs(double(r) * w.yscale) < m) r = single(2.0 * r);
   if (step == 0) r = reduced(r, 0.45, range);
-  if (std::fabs(w.ymax / double(r)) > 32000) return;
+  if (std::fabs(over(w.ymax, r)) > 32000) return;
   float q = single(r / 22.0);
 
-  for (int16_t k = realint(std::floor(w.ymax / double(r))); true; k = nextindex(k, -1)) {
+  for (int16_t k = realint(std::floor(over(w.ymax, r))); true; k = nextindex(k, -1)) {
     float t = single(double(k) * r);
     if (t < w.ymin) break;
     float pv = single(double(w.yscale) * t + w.yoff);
@@ -232,8 +238,8 @@ void ordinata(const int16_t& window, const float& x, const float& step, const in
   s = thinned(s, r, w.yscale, m, true);
   if (s < 2) return;
   float e = single(double(r) / s);
-  if (std::fabs(w.ymax / double(e)) > 32000) return;
-  for (int16_t k = realint(std::floor(w.ymax / double(e))); true; k = nextindex(k, -1)) {
+  if (std::fabs(over(w.ymax, e)) > 32000) return;
+  for (int16_t k = realint(std::floor(over(w.ymax, e))); true; k = nextindex(k, -1)) {
     float t = single(double(k) * e);
     if (t < ylim) break;
     if (k % s == 0) continue;

@@ -8,7 +8,7 @@ trap 'rm -rf "$dir"' EXIT
 
 status=0
 TOLM_VIDEO=none TOLM_ADAPTER=vga TOLM_SHOTS="$dir" TOLM_TEXTLOG="$dir/text.log" \
-  TOLM_KEYS='{shot banner}x{shot page}{esc}' "$build/banner" >"$dir/out" 2>&1 || status=$?
+  TOLM_KEYS='{shot banner}x{shot page}{esc}' timeout 120 "$build/banner" >"$dir/out" 2>&1 || status=$?
 if [ "$status" -ne 0 ]; then
   echo "banner ended with status $status:"; cat "$dir/out"; exit 1
 fi

@@ -2,13 +2,19 @@
 // screen under the field given back exactly on every exit.
 #include <gtest/gtest.h>
 
+#include <png.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "device/display.h"
 #include "device/ends.h"
+#include "device/frame.h"
 #include "device/keyboard.h"
+#include "device/keyscript.h"
 #include "lib/tolm.h"
 #include "lib/tolm_internal.h"
 
@@ -139,3 +145,96 @@ TEST_F(Editor, SoundsDoNotDisturbTheEditing) {
   EXPECT_EQ(edit("", 100, 5, {"4", "2", bs, enter}, 1), "4");
   EXPECT_EQ(edit("x", 100, 5, {f10}, 1), "");
 }
+
+// A snapshot taken while the editor waits for its next key, against the same
+// picture drawn directly: the frame, the field's text opaque and the cursor
+// XORed in colour OR 8.
+struct Snapshot {
+  const char* what;
+  std::string initial;
+  int16_t x, length;
+  std::string keys;  // typed before the snapshot
+  std::string field; // what the cells show then
+  int cursor;        // the cursor's cell
+};
+
+std::vector<uint32_t> readpng(const std::string& path, int& w, int& h) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  std::vector<uint32_t> pixels;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return pixels;
+  image.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return pixels;
+  w = static_cast<int>(image.width);
+  h = static_cast<int>(image.height);
+  for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
+    pixels.push_back(uint32_t(rgb[i]) << 16 | uint32_t(rgb[i + 1]) << 8 | rgb[i + 2]);
+  return pixels;
+}
+
+TEST_F(Editor, FieldWhileEditing) {
+  const Snapshot rows[] = {
+      {"the text as loaded", "2", 100, 5, "", "2    ", 1},
+      {"a long text cut to the field", "abcdefghij", 600, 10, "", "abcd", 1},
+      {"insert shifts right", "abc", 100, 5, "{end}{home}X", "Xabc ", 2},
+      {"insert in a full field", "abcde", 100, 5, "X", "Xabcd", 2},
+      {"overwrite in the last cell", "abcde", 100, 5, "{end}Z", "abcdZ", 5},
+      {"Backspace closes the gap", "abcd", 100, 5, "{right}{right}{bs}", "acd  ", 2},
+      {"Delete closes the gap", "abcde", 100, 5, "{right}{del}", "acde ", 2},
+      {"Delete in cell n", "abcde", 100, 5, "{end}{del}", "abcd ", 5},
+      {"End after the text", "ab", 100, 5, "{end}", "ab   ", 3},
+      {"Esc clears", "abc", 100, 5, "{end}{esc}", "     ", 1},
+      {"the widest field", std::string(79, 'w'), 1, 100, "{end}{bs}", std::string(78, 'w') + " ", 78},
+  };
+  char dir[] = "/tmp/editlin_XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  setenv("TOLM_SHOTS", dir, 1);
+  for (const Snapshot& r : rows) {
+    keyscriptset(r.keys + "{shot field}{enter}");
+    std::string text = r.initial;
+    const int16_t y = 100, silent = 0, colour = 15, frame = 7;
+    editlin(text, r.x, y, r.length, silent, colour, frame);
+    ASSERT_TRUE(restored()) << r.what;
+
+    int w = 0, h = 0;
+    const std::string path = std::string(dir) + "/field.png";
+    const std::vector<uint32_t> shot = readpng(path, w, h);
+    std::remove(path.c_str());
+    ASSERT_EQ(w, 640) << r.what;
+    ASSERT_EQ(h, 480) << r.what;
+
+    const int16_t n = static_cast<int16_t>(r.field.size()), ye = y + 15;
+    drawbox(r.x - 1, y - 1, r.x + 8 * n, ye + 1, frame);
+    symbol(r.field, r.x, y, 1, colour);
+    const int16_t cx = static_cast<int16_t>(r.x + 8 * (r.cursor - 1)), cursorcolour = 15 | 8;
+    symbol("\xff", cx, y, 3, cursorcolour);
+    framepicture expected;
+    framerender(expected);
+    EXPECT_TRUE(expected.pixels == shot) << r.what;
+    std::memcpy(screen.pages, before, sizeof before);
+  }
+  rmdir(dir);
+  unsetenv("TOLM_SHOTS");
+}
+
+TEST_F(Editor, NoCellsIsAFault) {
+  // Reported before anything is drawn; the report waits for a key.
+  for (int16_t length : {0, -3}) {
+    keyscriptset("{wait}x");
+    std::string text = "abc";
+    const int16_t x = 100, y = 100, silent = 0, colour = 15, frame = 7;
+    try {
+      editlin(text, x, y, length, silent, colour, frame);
+      ADD_FAILURE() << "no fault for length " << length;
+    } catch (const programended& e) {
+      EXPECT_EQ(e.status, 1);
+      EXPECT_EQ(e.report, "STOP");
+    }
+    EXPECT_EQ(text, "abc");
+    scrmode(12);
+    std::memcpy(screen.pages, before, sizeof before);
+  }
+}
+
+}  // namespace

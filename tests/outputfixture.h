@@ -17,6 +17,7 @@
 #include "device/ends.h"
 #include "device/files.h"
 #include "device/keyboard.h"
+#include "device/keyscript.h"
 #include "lib/tolm.h"
 #include "lib/tolm_internal.h"
 
@@ -39,6 +40,7 @@ inline void librarystate(int16_t nativemaxy) {
   tolm.picpath = path.size() < 40 ? path + std::string(40 - path.size(), ' ') : path.substr(0, 40);
   for (windowrecord& w : windows) w = windowrecord{};
   setadapter(adapter::vga);
+  keyscriptset("");
   scrmode(nativemaxy == 199 ? 2 : nativemaxy == 349 ? 9 : 12);
   keyflush();
 }
@@ -120,6 +122,7 @@ inline std::string reasontext(int reason) {
 // fn must end in the library error report of operation name and reason: the
 // program stops (status 1) after a key pressed once the report is up.
 inline void expectliberror(const std::function<void()>& fn, const std::string& name, int reason) {
+  keyscriptset("{wait}x");  // the report drains the keyboard first, then waits
   programended e = programend(fn);
   EXPECT_EQ(e.status, 1) << e.report;
   EXPECT_EQ(screen.mode, 0);

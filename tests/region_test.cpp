@@ -51,6 +51,7 @@ TEST(Region, LimitFaultComesAfterTheFrameWasRecorded) {
   librarystate(349);
   startrecording();
   std::string path = picturepath();
+  keyscriptset("{wait}x");
   programended e = programend([] { region(0, 10, 100, 20, 200, 1, 1, 0, 1, 2); });
   EXPECT_EQ(e.status, 1);
   filecloseall();

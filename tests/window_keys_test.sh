@@ -34,7 +34,7 @@ fi
 waitfor() { for i in $(seq 100); do eval "$1" && return 0; sleep 0.1; done; return 1; }
 
 cd "$out"
-TOLM_FPS=0 TOLM_SHOTS=$out TOLM_KEYS=$'a{right}\xd0\x96{shot typed}' "$keys" &
+TOLM_FPS=0 TOLM_SHOTS=$out TOLM_KEYS='a{right}{shot typed}' "$keys" &
 pid=$!
 waitfor '[ -n "$(xdotool search --onlyvisible --name "^keys" 2>/dev/null)" ]' || fail "no window appeared"
 wid=$(xdotool search --onlyvisible --name '^keys' | head -1)
@@ -80,12 +80,24 @@ for size in "1000 500" "1280 1000"; do
   checkwindow
 done
 
+# Keys typed in the window, Cyrillic on a Russian layout included, must draw what
+# the same keys draw in a headless run; Ctrl+F5's screenshot shows it at 4:3.
+mkdir ref
+TOLM_VIDEO=none TOLM_SHOTS=$out/ref TOLM_KEYS=$'a{right}\xd0\xb6{f10}{ctrl-c}{shot ref}{esc}' "$keys" ||
+  fail "headless reference run"
 xdotool windowfocus "$wid" 2>/dev/null
 sleep 0.2
+xdotool key --window "$wid" --delay 100 Cyrillic_zhe
+sleep 0.2
+xdotool key --window "$wid" F10 ctrl+c
+sleep 0.3
 xdotool key --window "$wid" ctrl+F5
 waitfor '[ -f keys-001.png ]' || fail "Ctrl+F5 saved no screenshot"
-sleep 0.2
+sleep 0.3
 [ "$(identify -format '%wx%h' keys-001.png)" = 1280x960 ] || fail "screenshot is not 1280x960"
+convert keys-001.png -filter point -resize 640x480\! typedwin.png
+diff=$(compare -metric AE typedwin.png ref/ref.png null: 2>&1)
+[ "${diff%%.*}" -eq 0 ] || fail "keys typed in the window drew $diff pixels unlike the headless run"
 
 xdotool key --window "$wid" Escape
 waitfor '! kill -0 $pid 2>/dev/null' || fail "Esc did not end the program"

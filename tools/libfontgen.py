@@ -61,14 +61,28 @@ def loadpsf(name):
 # The symbols of codes 240..254.
 SYMBOLS = "\u2261\u00b1\u2265\u2264\u2320\u2321\u00f7\u2248\u00b0\u2219\u00b7\u221a\u207f\u00b2\u25a0"
 
-# The 8x8 CP866 font has the CP437 glyphs at 242..251, 253 and 254 already
-# (its variant puts Yo/yo at 240/241 and the numero sign at 252). Those three
-# come from elsewhere: plus-minus from the Latin-1 8x8 font of the same style,
-# the identity sign and superscript n drawn here in that style.
-ALT8_SAME = {242, 243, 244, 245, 246, 247, 248, 249, 250, 251, 253, 254}
-DRAWN8 = {
+# Where the 8x8 glyphs of 240..254 come from. The 8x8 CP866 font has the
+# CP437 shapes for some of them at the same codes (its variant puts Yo/yo at
+# 240/241 and the numero sign at 252); others it draws cut off (>= and <=
+# without their bar). The Latin-1 8x8 font of the same style gives most of the
+# rest; three are drawn here in that style, the two dots as the 8x16 font has
+# them (the bullet operator larger than the middle dot).
+SOURCE8 = {
     0x2261: bytes.fromhex("00 fc 00 fc 00 fc 00 00"),  # identical to
+    0x00B1: "lat1",
+    0x2265: "lat1",
+    0x2264: "lat1",
+    0x2320: "alt",
+    0x2321: "alt",
+    0x00F7: "lat1",
+    0x2248: "lat1",
+    0x00B0: "alt",
+    0x2219: bytes.fromhex("00 00 00 18 18 00 00 00"),  # bullet operator
+    0x00B7: bytes.fromhex("00 00 00 00 18 00 00 00"),  # middle dot
+    0x221A: "alt",
     0x207F: bytes.fromhex("78 6c 6c 6c 00 00 00 00"),  # superscript n
+    0x00B2: "lat1",
+    0x25A0: "alt",
 }
 
 # Rows that must come out as listed (Zhe of both fonts differs a little in the
@@ -88,13 +102,13 @@ def font8():
     assert h == 8
     out = [alt[c] for c in range(32, 240)]
     for i, sym in enumerate(SYMBOLS):
-        code, u = 240 + i, ord(sym)
-        if code in ALT8_SAME:
-            out.append(alt[code])
-        elif u in DRAWN8:
-            out.append(DRAWN8[u])
+        source = SOURCE8[ord(sym)]
+        if source == "alt":
+            out.append(alt[240 + i])
+        elif source == "lat1":
+            out.append(lat[latuni[ord(sym)]])
         else:
-            out.append(lat[latuni[u]])
+            out.append(source)
     out.append(CELL8)
     return patch(out, PATCH8)
 
