@@ -56,8 +56,9 @@ bool hostheadless() { return !backend || !backend->windowed(); }
 int hostpace() { return beats; }
 
 void hostsetpace(int b) {
+  hoststart();
   beats = b;
-  if (backend) backend->retitle();
+  backend->retitle();
 }
 
 void hostpresent() {
