@@ -1,0 +1,47 @@
+// Recording stand-in for the search display (see recorddisplay.h).
+#include "tests/support/recorddisplay.h"
+
+#include <utility>
+
+#include "app/display.h"
+#include "app/state.h"
+#include "device/keyboard.h"
+
+std::vector<displaycall> displaylog;
+bool displayrecording = true;
+bool displayordinates = false;
+int64_t displaycalls = 0;
+
+static int64_t trials = 0;  // trials shown since displayreset
+static std::vector<std::pair<int64_t, std::string>> keyplan;
+
+void displayreset() {
+  displaylog.clear();
+  displayrecording = true;
+  displayordinates = false;
+  displaycalls = 0;
+  trials = 0;
+  keyplan.clear();
+}
+
+void displaykeyat(int64_t trialnumber, const std::string& key) {
+  keyplan.emplace_back(trialnumber, key);
+}
+
+static void record(displaycall::kind what, double value) {
+  ++displaycalls;
+  if (!displayrecording) return;
+  displaylog.push_back({what, value, count, FB, F0, {}});
+}
+
+void showTrial(const std::vector<double>& y, int16_t n, double value) {
+  ++trials;
+  record(displaycall::trial, value);
+  if (displayrecording && displayordinates) displaylog.back().ordinates.assign(y.begin(), y.begin() + n + 1);
+  for (const auto& [at, key] : keyplan)
+    if (at == trials) keypush(key);
+}
+
+void showStep(double h) { record(displaycall::step, h); }
+
+void showResult() { record(displaycall::result, F0); }

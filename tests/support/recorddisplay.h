@@ -1,0 +1,26 @@
+// Recording stand-in for the search display: showTrial, showStep and showResult
+// write what they are handed, and the program state they would read, into a log
+// that tests inspect. The result screen does not wait for a key.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct displaycall {
+  enum kind { trial, step, result } what;
+  double value;                 // trial: the area; step: the new H; result: F0
+  int64_t count;                // count at the call
+  double FB, F0;                // the search's base and reference values at the call
+  std::vector<double> ordinates; // trial: Y(1..N) (index 0 unused), when asked for
+};
+
+extern std::vector<displaycall> displaylog;
+extern bool displayrecording;   // false: the calls are only counted (benchmarks)
+extern bool displayordinates;   // true: every trial keeps a copy of Y
+extern int64_t displaycalls;    // calls of any kind since displayreset
+
+// Empties the log and the key plan and sets recording on, ordinates off.
+void displayreset();
+// When the trial with this number (1 = the first of the search) is shown, the key
+// text is pushed to the keyboard, so the poll after that evaluation finds it.
+void displaykeyat(int64_t trialnumber, const std::string& key);
