@@ -60,7 +60,9 @@ void progexit(int status, std::string_view report) {
   soundend();
   hostend();
   if (!report.empty()) {
-    std::string text = screen.mode == 0 ? textscreenutf8() : std::string(report) + "\n";
+    // The host's own reports (3 key script ended, 4 cannot start) are on no screen.
+    bool onscreen = screen.mode == 0 && status < 3;
+    std::string text = onscreen ? textscreenutf8() : std::string(report) + "\n";
     std::fputs(text.c_str(), stderr);
     std::fflush(stderr);
   }

@@ -20,6 +20,7 @@ for shot in start typed; do
 done
 cmp -s "$out/start.png" "$out/typed.png" && fail "the typed keys left no trace on the screen"
 [ -f "$out/start.txt" ] && fail "a graphics shot wrote a text file"
+cmp -s "$out/typed.png" "$out/end.png" || fail "end.png is not the screen the program ended on"
 
 # The same keys typed again give the same picture.
 mkdir "$out/again"
