@@ -52,7 +52,11 @@ void hoststart() {
   lastpresent = lastpump = steadyclock::now();
 }
 
-bool hostheadless() { return !backend || !backend->windowed(); }
+// Before the host starts, the setting tells what it will be.
+bool hostheadless() {
+  if (!backend) return std::string(env("TOLM_VIDEO")) == "none";
+  return !backend->windowed();
+}
 int hostpace() { return beats; }
 
 void hostsetpace(int b) {
