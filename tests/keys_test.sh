@@ -42,4 +42,8 @@ status=$?
 [ $status -eq 4 ] || fail "no display: status $status, not 4"
 grep -q 'TOLM_VIDEO=none' <<<"$err" || fail "no display: the report does not say how to run headless: $err"
 [ $(wc -l <<<"$err") -eq 1 ] || fail "no display: more than one line: $err"
+err=$(TOLM_VIDEO=none TOLM_FPS=fast "$keys" 2>&1 >/dev/null)
+status=$?
+[ $status -eq 4 ] || fail "TOLM_FPS=fast: status $status, not 4"
+grep -q 'TOLM_FPS' <<<"$err" || fail "TOLM_FPS=fast: the report does not name the setting: $err"
 echo ok
