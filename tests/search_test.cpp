@@ -1,7 +1,7 @@
 // The area functional and the Hooke-Jeeves search, run with the recording display.
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <utility>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -243,7 +243,6 @@ TEST(initialpoint, shapesandstep) {
     }
   }
 }
-
 
 TEST(initialpoint, everysearchstartsafresh) {
   // A long search with ten nodes, then a short one with three: the second must be
