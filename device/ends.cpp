@@ -1,18 +1,99 @@
-// Placeholder ends until the sound/files/ends work lands: report and leave.
+// The ends of the program: progend, progstop, the run-time error report, Ctrl+Break
+// and the interrupt signals all come to progexit, which closes the files, ends
+// the sound, saves the end snapshot and leaves with the exit status.
+//
+// SIGINT and SIGTERM only raise a flag; the next breakcheck ends the program the
+// orderly way, as after Ctrl+Break. A second signal before that ends the process
+// at once: the files lose nothing, since every fileput has already reached the
+// operating system.
 #include "device/ends.h"
 
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+
+#include "device/display.h"
+#include "device/files.h"
+#include "device/host.h"
+#include "device/keyboard.h"
+#include "device/sound.h"
 
 static bool throwing = false;
 void endsthrow(bool on) { throwing = on; }
 
+static volatile std::sig_atomic_t interrupts = 0;
+
+extern "C" void oninterrupt(int) {
+  if (interrupts > 0) _exit(0);
+  interrupts = 1;
+}
+
+static bool installsignals() {
+  struct sigaction sa = {};
+  sa.sa_handler = oninterrupt;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
+  return true;
+}
+// Installed before main, so that a window system's own handler (which only
+// takes an unclaimed signal) leaves them in place.
+static const bool signalsinstalled = installsignals();
+
+bool interruptpending() { return interrupts > 0; }
+
+static bool ending = false;  // an end in progress: a fault inside it must not recurse
+
 void progexit(int status, std::string_view report) {
-  if (throwing) throw programended{status, std::string(report)};
-  if (!report.empty()) std::fprintf(stderr, "%.*s\n", int(report.size()), report.data());
+  if (throwing) {
+    filecloseall();
+    ending = false;
+    throw programended{status, std::string(report)};
+  }
+  if (ending) _exit(status);
+  ending = true;
+  filecloseall();
+  soundend();
+  hostend();
+  if (!report.empty()) {
+    std::string text = screen.mode == 0 ? textscreenutf8() : std::string(report) + "\n";
+    std::fputs(text.c_str(), stderr);
+    std::fflush(stderr);
+  }
   std::exit(status);
 }
+
+// A line break and the report at the text cursor of mode 0. A graphics screen
+// keeps its picture (it is the end snapshot); the report then goes to standard
+// error only.
+static void reportline(std::string_view report) {
+  txtout("\r\n" + std::string(report));
+}
+
 void progend() { progexit(0, ""); }
-void progstop() { progexit(1, "STOP"); }
-void runerror(std::string_view words) { progexit(2, words); }
-void breakcheck() {}
+
+void progstop() {
+  reportline("STOP");
+  progexit(1, "STOP");
+}
+
+void runerror(std::string_view words) {
+  if (ending && !throwing) _exit(2);
+  ending = true;
+  reportline(words);
+  ending = false;
+  progexit(2, words);
+}
+
+void breakcheck() {
+  bool signalled = interrupts > 0;
+  if (!breakpending() && !signalled) return;
+  interrupts = 0;
+  keyflush();
+  reportline("*Break*");
+  progexit(0, "*Break*");
+}

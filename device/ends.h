@@ -12,6 +12,7 @@
 [[noreturn]] void runerror(std::string_view words); // e.g. "Illegal function call"
 [[noreturn]] void progexit(int status, std::string_view report); // the common last step
 void breakcheck();                                 // Ctrl+Break pending: "*Break*", then as progend
+bool interruptpending();                           // SIGINT/SIGTERM seen (breakcheck acts on it)
 
 // Tests: instead of leaving the process, every end throws programended.
 struct programended {

@@ -9,3 +9,7 @@ void fileput(int num, const std::string& bytes); // append bytes unchanged
 void fileclose(int num);                         // write out and close
 void filecloseall();                             // every end of the program calls this
 std::string envget(const std::string& name);     // "" when not set
+
+// The path on this file system of a DOS file name: trailing blanks dropped, a
+// drive letter and its colon dropped, backslashes made slashes.
+std::string dosname(const std::string& name);

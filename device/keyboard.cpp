@@ -4,17 +4,31 @@
 
 #include <deque>
 
+#include "device/ends.h"
+#include "device/host.h"
+#include "device/keyscript.h"
+
 static std::deque<std::string> buffer;  // waiting key texts, oldest first
 static bool breakseen = false;          // Ctrl+Break since the last breakpending()
 
+// Each poll shows a newly drawn state (at the pace) and lets a script type one key.
 std::string keypoll() {
+  hostpoll();
+  keyscriptrelease();
   if (buffer.empty()) return "";
   std::string k = buffer.front();
   buffer.pop_front();
   return k;
 }
 
-void keyidle() {}
+// The program waits for a key: {wait} and {shot} steps of a script are passed now.
+// With the script used up and no window to type in, nothing can come any more.
+void keyidle() {
+  hostidle();
+  if (!buffer.empty()) return;
+  keyscriptidle();
+  if (keyscriptdone() && hostheadless()) progexit(3, "key script ended");
+}
 
 std::string keywait() {
   std::string k;

@@ -1,0 +1,147 @@
+// The search display: the broken line of every evaluation (or of every
+// improvement) in the curve window, the previous lines left behind as a trace,
+// the area and the step as texts and, for two variables, the path of the search
+// through the plane of the two ordinates. At convergence the result texts are
+// written over the picture and the program waits for a key.
+#include "app/display.h"
+
+#include <cfloat>
+#include <cmath>
+#include <string>
+
+#include "app/state.h"
+#include "device/ends.h"
+#include "device/keyboard.h"
+#include "device/numtext.h"
+#include "device/sound.h"
+#include "lib/tolm.h"
+
+namespace {
+
+const char* const foundtext = "\x8c\xa8\xad\xa8\xac\xe3\xac \xad\xa0\xa9\xa4\xa5\xad";  // Минимум найден
+const char* const minimumtext = "\x8c\xa8\xad\xa8\xac\xe3\xac p\xa0\xa2\xa5\xad ";   // Минимум pавен (Latin p)
+const char* const counttext = "\x88\xe2\xa5\xe0\xa0\xe6\xa8\xa9 -";                  // Итераций -
+
+const int16_t curve = 0, phase = 1;
+const int16_t trace = 9, bright = 15, axes = 7, green = 10;
+const int16_t opaque = 1, orop = 2;
+const float markersize = 0.0052f;
+
+float ytop;               // upper world ordinate of both windows
+float m1, m2;             // where the phase-plane marker was last drawn
+std::size_t areawidth;    // width of the area's number part, 14 unless a longer one was shown
+
+void text(const std::string& t, int16_t x, int16_t y, int16_t op, int16_t colour) {
+  symbol(t, x, y, op, colour);
+}
+
+// The double form; beyond every double, "more than" the largest one.
+std::string doubletext(double v) {
+  if (std::isfinite(v)) return numtext(v);
+  std::string t = numtext(std::copysign(DBL_MAX, v));
+  t[0] = v < 0 ? '-' : '>';
+  return t;
+}
+
+// An area in the single form. A value beyond the single range keeps its
+// double form, so that the text still tells how large it is.
+std::string areatext(double value) {
+  const float s = static_cast<float>(value);
+  return std::isfinite(s) ? numtext(s) : doubletext(value);
+}
+
+// The count of evaluations in the integer form.
+std::string counttextof(int64_t c) {
+  if (c >= INT16_MIN && c <= INT16_MAX) return numtext(static_cast<int16_t>(c));
+  return numtext(static_cast<double>(c));  // a whole number: the same digits
+}
+
+void windowaxes(int16_t window, const char* xlabel, const char* ylabel) {
+  const float zero = 0;
+  const int16_t automatic = 0;
+  abcissa(window, zero, zero, automatic, xlabel, axes);
+  ordinata(window, zero, zero, automatic, ylabel, axes);
+}
+
+void broken(int16_t colour) {
+  int16_t first = 0, last = static_cast<int16_t>(N + 1);
+  lineo(curve, first, last, XS, YS, colour);
+}
+
+// The picture of a new search: both windows with their axes, and the abscissas
+// of the nodes and the two end points.
+void setup(const std::vector<double>& Yv) {
+  int16_t mode = 0;
+  page(mode, 8);
+  ytop = Y1 < double(1.2f) ? 1.2f : static_cast<float>(Y1 * double(1.05f));
+  const int16_t equal = 4;
+  region(curve, 190, 999, 5, 999, -0.03f, static_cast<float>(X1 + double(0.03f)), -0.05f, ytop,
+         equal);
+  windowaxes(curve, "X", "Y");
+  if (N == 2) {
+    region(phase, 0, 185, 150, 999, 0.0f, ytop, 0.0f, ytop, equal);
+    windowaxes(phase, "Y1", "Y2");
+    m1 = static_cast<float>(Yv[1]);
+    m2 = static_cast<float>(Yv[2]);
+  }
+  XS[0] = 0;
+  YS[0] = 1;
+  for (int k = 1; k <= N; ++k) XS[k] = static_cast<float>((k - 1) * X1 / M);
+  XS[N + 1] = static_cast<float>(X1);
+  YS[N + 1] = static_cast<float>(Y1);
+  areawidth = 14;
+}
+
+// "S =" and the area, padded so that a shorter number covers a longer one.
+void showarea(double value) {
+  const std::string number = areatext(value);
+  if (number.size() > areawidth) areawidth = number.size();
+  text("S =" + number + std::string(areawidth - number.size(), ' '), 50, 90, opaque, green);
+}
+
+// The four corners of the marker at (a, b); the sums in double, kept as singles.
+void marker(float a, float b, int16_t colour) {
+  const float a2 = static_cast<float>(double(a) + markersize);
+  const float b2 = static_cast<float>(double(b) + markersize);
+  psetmat(phase, a, b, colour);
+  psetmat(phase, a2, b, colour);
+  psetmat(phase, a2, b2, colour);
+  psetmat(phase, a, b2, colour);
+}
+
+}  // namespace
+
+void showTrial(const std::vector<double>& Yv, int16_t n, double value) {
+  (void)n;  // the same as N
+  if (pictureReady == 0) {
+    setup(Yv);
+    shownArea = value;
+  } else {
+    if (replayAll == 0 && value >= shownArea) return;
+    shownArea = value;
+    broken(trace);
+  }
+  pictureReady = 1;
+  for (int k = 1; k <= N; ++k) YS[k] = static_cast<float>(Yv[k]);
+  broken(bright);
+  showarea(value);
+  if (N == 2) {
+    marker(m1, m2, trace);
+    m1 = static_cast<float>(Yv[1]);
+    m2 = static_cast<float>(Yv[2]);
+    marker(m1, m2, bright);
+  }
+}
+
+void showStep(double step) {
+  text("H =" + numtext(static_cast<float>(step)) + "  ", 40, 45, opaque, green);
+}
+
+void showResult() {
+  const int16_t white = 15, darkgreen = 2;
+  text(foundtext, 33, 2, orop, white);
+  text(minimumtext + doubletext(F0), 330, 250, orop, white);
+  text(counttext + counttextof(count), 44, 121, orop, darkgreen);
+  beep();
+  if (keywait() == "\x1b") progend();
+}

@@ -1,0 +1,43 @@
+// minsurf: the surface of revolution of least area between two circles, found
+// by Euler's broken lines and the Hooke-Jeeves search, animated as it goes.
+//
+// The run is a loop over the title screen with its dialogs, the search picture
+// and the result screen. It ends only by the user's answers (an empty or
+// non-positive number of variables, a zero coordinate, Esc in a choice, during
+// the search or on the result screen) or by a fault the library reports.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/search.h"
+#include "app/state.h"
+#include "app/title.h"
+#include "device/ends.h"
+#include "lib/tolm.h"
+
+// The four search arrays, indices 0..N+1, all zero.
+static void allocatearrays() {
+  const std::vector<double> zeros(static_cast<size_t>(N) + 2, 0.0);
+  Y = zeros;
+  B = zeros;
+  P = zeros;
+  Q = zeros;
+}
+
+int main() {
+  const int16_t vga = 12, font16 = 1, quiet = 1;
+  grabin(vga, "", font16, quiet);
+  textN = std::string(1, '2');
+  PI = 4 * std::atan(1.0);
+  for (;;) {
+    titlescreen();
+    asknumber();
+    askendpoint();
+    askreplay();
+    allocatearrays();
+    askshape();
+    breakcheck();
+    initialPoint();
+    hookeJeeves();  // converged (the result screen let us go on) or abandoned by a key
+  }
+}

@@ -1,0 +1,160 @@
+// The title screen and its dialogs. The answers live in the program state and
+// are offered again on the next visit: the edit texts in their converted forms,
+// the two choices as they were left.
+#include "app/title.h"
+
+#include <cmath>
+#include <string>
+
+#include "app/state.h"
+#include "device/ends.h"
+#include "device/keyboard.h"
+#include "device/numtext.h"
+#include "lib/tolm.h"
+
+namespace {
+
+// Texts (CP866).
+// Вычисление минимальной поверхности вращения методом Эйлера
+const char* const heading =
+    "\x82\xeb\xe7\xa8\xe1\xab\xa5\xad\xa8\xa5 \xac\xa8\xad\xa8\xac\xa0\xab\xec\xad\xae\xa9 "
+    "\xaf\xae\xa2\xa5\xe0\xe5\xad\xae\xe1\xe2\xa8 \xa2\xe0\xa0\xe9\xa5\xad\xa8\xef "
+    "\xac\xa5\xe2\xae\xa4\xae\xac \x9d\xa9\xab\xa5\xe0\xa0";
+const char* const webline = "http://minsurf.example.org";
+const char* const mailline = "mailto:minsurf@example.org";
+// Число переменных в методе Хука-Дживса:
+const char* const numberprompt =
+    "\x97\xa8\xe1\xab\xae \xaf\xa5\xe0\xa5\xac\xa5\xad\xad\xeb\xe5 \xa2 \xac\xa5\xe2\xae\xa4\xa5 "
+    "\x95\xe3\xaa\xa0-\x84\xa6\xa8\xa2\xe1\xa0:";
+// Воспроизводить весь процесс поиска:
+const char* const replayprompt =
+    "\x82\xae\xe1\xaf\xe0\xae\xa8\xa7\xa2\xae\xa4\xa8\xe2\xec \xa2\xa5\xe1\xec "
+    "\xaf\xe0\xae\xe6\xa5\xe1\xe1 \xaf\xae\xa8\xe1\xaa\xa0:";
+const char* const yes = " \x84\xa0 ";  //  Да
+//  Нет, только удачные вариации
+const char* const no =
+    " \x8d\xa5\xe2, \xe2\xae\xab\xec\xaa\xae \xe3\xa4\xa0\xe7\xad\xeb\xa5 "
+    "\xa2\xa0\xe0\xa8\xa0\xe6\xa8\xa8 ";
+// В качестве начального приближения брать
+const char* const shapeprompt =
+    "\x82 \xaa\xa0\xe7\xa5\xe1\xe2\xa2\xa5 \xad\xa0\xe7\xa0\xab\xec\xad\xae\xa3\xae "
+    "\xaf\xe0\xa8\xa1\xab\xa8\xa6\xa5\xad\xa8\xef \xa1\xe0\xa0\xe2\xec";
+const char* const disks = " \x84\xa8\xe1\xaa\xa8 ";  //  Диски
+const char* const cone = " \x8a\xae\xad\xe3\xe1 ";   //  Конус
+
+const int16_t reverse = 0, opaque = 1, orop = 2, xorop = 3;
+const int16_t white = 15, black = 1;  // black: page has made colour 1 so
+const std::string esc = "\x1b", enter = "\r";
+
+void text(const std::string& t, int16_t x, int16_t y, int16_t op, int16_t colour) {
+  symbol(t, x, y, op, colour);
+}
+
+// Edit a field: silent, white text in a grey frame.
+void field(std::string& buffer, int16_t x, int16_t y, int16_t width) {
+  const int16_t silent = 0, grey = 7;
+  editlin(buffer, x, y, width, silent, white, grey);
+}
+
+// The nearest 16-bit integer, halves to even; false when the value has none.
+bool integer16(double v, int16_t& out) {
+  const double r = std::nearbyint(v);  // the default rounding: halves to even
+  if (!(r >= -32768.0 && r <= 32767.0)) return false;
+  out = realint(r);
+  return true;
+}
+
+// Two options side by side; the chosen one in reverse video.
+void options(const char* left, int16_t lx, const char* right, int16_t rx, int16_t y,
+             bool leftchosen) {
+  text(left, lx, y, leftchosen ? reverse : opaque, leftchosen ? white : black);
+  text(right, rx, y, leftchosen ? opaque : reverse, leftchosen ? black : white);
+}
+
+// Keys switch a 0/1 choice until Enter takes it; Esc ends the program.
+void choose(int16_t& choice, void (*show)()) {
+  for (;;) {
+    show();
+    breakcheck();
+    const std::string k = keywait();
+    if (k == esc) progend();
+    if (k == enter) return;
+    choice = static_cast<int16_t>(1 - choice);
+  }
+}
+
+void showreplay() { options(yes, 335, no, 380, 220, replayAll == 1); }
+void showshape() { options(disks, 420, cone, 500, 270, initialShape == 0); }
+
+// One end-point coordinate: reopened while negative, zero ends the program.
+void coordinate(const char* label, int16_t y, std::string& buffer, double& value) {
+  for (;;) {
+    breakcheck();
+    text(label, 100, y, opaque, white);
+    field(buffer, 125, y, 13);
+    value = textnum(buffer);
+    if (!std::isfinite(value)) continue;  // beyond any real: the text stays as typed
+    buffer = numtext(value);
+    if (value < 0) continue;
+    if (value == 0) progend();
+    text(buffer, 125, y, opaque, white);
+    return;
+  }
+}
+
+}  // namespace
+
+void titlescreen() {
+  breakcheck();
+  pictureReady = 0;
+  int16_t mode = 0;
+  page(mode, 1);
+  EPS = 1E-6;
+  text(heading, 71, 21, xorop, 8);  // the grey shadow first,
+  text(heading, 70, 20, orop, 14);  // the yellow title over it
+  text(webline, 9, 50, opaque, 9);
+  text(mailline, 9, 70, opaque, 9);
+  text(numberprompt, 32, 100, opaque, white);
+}
+
+// The number of variables. An empty field ends the program, as does a value
+// below 1. The field reopens with the rounded value for 100 and more, for 1
+// (a broken line of one node has no interval to divide X1 by) and for a value
+// beyond the 16-bit range.
+void asknumber() {
+  for (;;) {
+    breakcheck();
+    field(textN, 340, 100, 3);
+    if (textN.empty()) progend();
+    const double v = textnum(textN);
+    int16_t n = 0;
+    if (!integer16(v, n)) {
+      if (std::isfinite(v)) textN = numtext(std::nearbyint(v));
+      continue;
+    }
+    N = n;
+    textN = numtext(N);
+    if (N >= 100 || N == 1) continue;
+    if (N < 1) progend();
+    text(textN, 340, 100, opaque, white);
+    M = static_cast<int16_t>(N - 1);
+    return;
+  }
+}
+
+void askendpoint() {
+  coordinate("X1:", 150, textX1, X1);
+  coordinate("Y1:", 170, textY1, Y1);
+}
+
+void askreplay() {
+  breakcheck();
+  text(replayprompt, 100, 200, opaque, white);
+  choose(replayAll, showreplay);
+}
+
+void askshape() {
+  breakcheck();
+  text(shapeprompt, 100, 250, opaque, white);
+  choose(initialShape, showshape);
+}

@@ -1,0 +1,226 @@
+// The window host: an SDL2 window showing the emulated monitor. Every mode fills a
+// 4:3 picture as on monitors of its time (640x350 and 640x200 stretched
+// vertically, 640x480 square), letterboxed and scaled by nearest pixel. Window
+// events become key texts; a few hotkeys belong to the window itself.
+#include <SDL.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <sys/stat.h>
+
+#include "device/ends.h"
+#include "device/frame.h"
+#include "device/host.h"
+#include "device/hostbackend.h"
+#include "device/keyboard.h"
+#include "device/keyscript.h"
+#include "device/png.h"
+#include "device/raster.h"
+#include "device/sound.h"
+
+std::string programname() { return program_invocation_short_name; }
+
+// The first "stem-NNN.png" not yet in the current directory.
+static std::string numberedfile(const std::string& stem) {
+  for (int n = 1; n < 1000; ++n) {
+    char name[300];
+    std::snprintf(name, sizeof name, "%s-%03d.png", stem.c_str(), n);
+    struct stat st;
+    if (stat(name, &st) != 0 && errno == ENOENT) return name;
+  }
+  return stem + "-999.png";
+}
+
+static std::string scan(int code) { return std::string(1, '\0') + char(code); }
+
+// Key text of a key that gives no character by text input ("" for none).
+static std::string keytext(const SDL_Keysym& k) {
+  bool ctrl = k.mod & KMOD_CTRL, shift = k.mod & KMOD_SHIFT, alt = k.mod & KMOD_ALT;
+  bool numlock = k.mod & KMOD_NUM;
+  SDL_Keycode s = k.sym;
+  if (s >= SDLK_F1 && s <= SDLK_F10) {
+    int f = int(s - SDLK_F1);
+    return scan((alt ? 104 : ctrl ? 94 : shift ? 84 : 59) + f);
+  }
+  if (ctrl && !alt && s >= SDLK_a && s <= SDLK_z) return std::string(1, char(s - SDLK_a + 1));
+  if (!numlock) switch (s) {
+      case SDLK_KP_7: return scan(71);
+      case SDLK_KP_8: return scan(72);
+      case SDLK_KP_9: return scan(73);
+      case SDLK_KP_4: return scan(75);
+      case SDLK_KP_6: return scan(77);
+      case SDLK_KP_1: return scan(79);
+      case SDLK_KP_2: return scan(80);
+      case SDLK_KP_3: return scan(81);
+      case SDLK_KP_0: return scan(82);
+      case SDLK_KP_PERIOD: return scan(83);
+      default: break;
+    }
+  switch (s) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return "\r";
+    case SDLK_ESCAPE: return "\x1b";
+    case SDLK_BACKSPACE: return "\b";
+    case SDLK_TAB: return shift ? scan(15) : "\t";
+    case SDLK_F11: return scan(133);
+    case SDLK_F12: return scan(134);
+    case SDLK_HOME: return scan(71);
+    case SDLK_UP: return scan(72);
+    case SDLK_PAGEUP: return scan(73);
+    case SDLK_LEFT: return scan(75);
+    case SDLK_RIGHT: return scan(77);
+    case SDLK_END: return scan(79);
+    case SDLK_DOWN: return scan(80);
+    case SDLK_PAGEDOWN: return scan(81);
+    case SDLK_INSERT: return scan(82);
+    case SDLK_DELETE: return scan(83);
+    default: return "";
+  }
+}
+
+namespace {
+class sdlwindow : public hostbackend {
+ public:
+  explicit sdlwindow(std::string program) : name(std::move(program)) {}
+  ~sdlwindow() override {
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  bool open() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    int w = 640, h = 480;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= 1280 + 40 && usable.h >= 960 + 80)
+      w = 1280, h = 960;
+    window = SDL_CreateWindow(name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) return false;
+    renderer = SDL_CreateRenderer(window, -1, 0);
+    if (!renderer) return false;
+    SDL_StartTextInput();
+    return true;
+  }
+
+  bool windowed() const override { return true; }
+
+  void present() override {
+    framerender(frame);
+    if (!texture || texturew != frame.width || textureh != frame.height) {
+      if (texture) SDL_DestroyTexture(texture);
+      texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, frame.width,
+                                  frame.height);
+      texturew = frame.width, textureh = frame.height;
+    }
+    SDL_UpdateTexture(texture, nullptr, frame.pixels.data(), frame.width * 4);
+    int ow, oh;
+    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    SDL_Rect dst = picturerect(ow, oh);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, &dst);
+    SDL_RenderPresent(renderer);
+  }
+
+  void pump(int waitms) override {
+    SDL_Event e;
+    if (waitms > 0 && SDL_WaitEventTimeout(&e, waitms)) handle(e);
+    while (SDL_PollEvent(&e)) handle(e);
+  }
+
+  void retitle() override {
+    int b = hostpace();
+    std::string t = name + (b ? " (" + std::to_string(b) + " frames a second)" : " (unthrottled)");
+    SDL_SetWindowTitle(window, t.c_str());
+  }
+
+  // The largest 4:3 picture in the output, its width a multiple of 640 where it fits.
+  static SDL_Rect picturerect(int ow, int oh) {
+    int w = ow * 3 <= oh * 4 ? ow : oh * 4 / 3;
+    if (w >= 640) w = w / 640 * 640;
+    int h = w * 3 / 4;
+    return {(ow - w) / 2, (oh - h) / 2, w, h};
+  }
+
+ private:
+  void handle(const SDL_Event& e) {
+    switch (e.type) {
+      case SDL_QUIT: progend();
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) present();
+        break;
+      case SDL_KEYDOWN:
+        if (!hotkey(e.key.keysym)) keydown(e.key.keysym);
+        break;
+      case SDL_TEXTINPUT: typed(e.text.text); break;
+      default: break;
+    }
+  }
+
+  void keydown(const SDL_Keysym& k) {
+    if (k.scancode == SDL_SCANCODE_PAUSE || k.sym == SDLK_PAUSE) {
+      if (k.mod & KMOD_CTRL) keypush(scan(0));  // Ctrl+Break
+      return;
+    }
+    std::string t = keytext(k);
+    if (!t.empty()) keypush(t);
+  }
+
+  // Printable characters arrive as UTF-8 text, whatever the keyboard layout.
+  void typed(const std::string& text) {
+    for (std::size_t i = 0; i < text.size();) {
+      long c = utf8next(text, i);
+      int b = c < 32 ? -1 : cp866byte(char32_t(c));
+      if (b >= 0) keypush(std::string(1, char(b)));
+    }
+  }
+
+  bool hotkey(const SDL_Keysym& k) {
+    bool ctrl = k.mod & KMOD_CTRL, alt = k.mod & KMOD_ALT;
+    if (alt && (k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER)) {
+      fullscreen = !fullscreen;
+      SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+      return true;
+    }
+    if (!ctrl) return false;
+    switch (k.sym) {
+      case SDLK_F5: screenshot(); return true;
+      case SDLK_F6: rastersave(numberedfile("raster")); return true;
+      case SDLK_F8: soundmute(!soundmuted()); return true;
+      case SDLK_F11: slower(); return true;
+      case SDLK_F12: faster(); return true;
+      default: return false;
+    }
+  }
+
+  void screenshot() {
+    framepicture f, big;
+    framerender(f);
+    framestretch(f, 1280, 960, big);
+    pngsave(numberedfile(name), big.width, big.height, big.pixels);
+  }
+
+  static void slower() { hostsetpace(hostpace() == 0 ? 512 : std::max(1, hostpace() / 2)); }
+  static void faster() {
+    int b = hostpace() * 2;
+    hostsetpace(b == 0 || b > 1000 ? 0 : b);
+  }
+
+  std::string name;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  int texturew = 0, textureh = 0;
+  bool fullscreen = false;
+  framepicture frame;
+};
+}  // namespace
+
+std::unique_ptr<hostbackend> windowbackend(const std::string& program) {
+  auto w = std::make_unique<sdlwindow>(program);
+  if (!w->open()) return nullptr;
+  return w;
+}

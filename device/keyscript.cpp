@@ -1,0 +1,175 @@
+// Key scripts: parsing and playing them out as the program polls.
+#include "device/keyscript.h"
+
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <map>
+
+#include "device/cp866.h"
+#include "device/ends.h"
+#include "device/host.h"
+#include "device/keyboard.h"
+#include "device/raster.h"
+
+keyscriptfault::keyscriptfault(std::size_t at, const std::string& why)
+    : std::runtime_error("key script, character " + std::to_string(at) + ": " + why), place(at) {}
+
+static std::string scan(int code) { return std::string(1, '\0') + char(code); }
+
+// Names of the keys a script can type.
+static const std::map<std::string, std::string>& keynames() {
+  static const std::map<std::string, std::string> names = [] {
+    std::map<std::string, std::string> m = {
+        {"enter", "\r"}, {"esc", "\x1b"}, {"bs", "\b"}, {"tab", "\t"}, {"ctrl-c", "\x03"},
+        {"ctrl-break", scan(0)}, {"home", scan(71)}, {"up", scan(72)}, {"pgup", scan(73)},
+        {"left", scan(75)}, {"right", scan(77)}, {"end", scan(79)}, {"down", scan(80)},
+        {"pgdn", scan(81)}, {"ins", scan(82)}, {"del", scan(83)}};
+    for (int f = 1; f <= 10; ++f) {
+      char name[4];
+      std::snprintf(name, sizeof name, "f%d", f);
+      m[name] = scan(58 + f);
+    }
+    return m;
+  }();
+  return names;
+}
+
+int cp866byte(char32_t c) {
+  if (c < 128) return int(c);
+  for (int b = 128; b < 256; ++b)
+    if (cp866char(uint8_t(b)) == c) return b;
+  return -1;
+}
+
+long utf8next(const std::string& s, std::size_t& i) {
+  unsigned char b = s[i++];
+  if (b < 0x80) return b;
+  int more = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
+  if (more < 0 || b >= 0xF8) return -1;
+  long c = b & (0x3F >> more);
+  for (int k = 0; k < more; ++k) {
+    if (i >= s.size() || (s[i] & 0xC0) != 0x80) return -1;
+    c = (c << 6) | (s[i++] & 0x3F);
+  }
+  return c;
+}
+
+static bool allDigits(const std::string& s) {
+  if (s.empty() || s.size() > 9) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// One braced token (without its braces), found at character place.
+static scriptstep token(const std::string& body, std::size_t place) {
+  auto named = keynames().find(body);
+  if (named != keynames().end()) return {scriptstep::key, named->second, 0};
+  if (body == "wait") return {scriptstep::wait, "", 0};
+  std::size_t gap = body.find(' ');
+  std::string word = body.substr(0, gap);
+  std::string arg = gap == std::string::npos ? "" : body.substr(gap + 1);
+  while (!arg.empty() && arg.front() == ' ') arg.erase(0, 1);
+  while (!arg.empty() && arg.back() == ' ') arg.pop_back();
+  if (word == "byte") {
+    if (!allDigits(arg) || std::stol(arg) > 255)
+      throw keyscriptfault(place, "{byte N} needs N from 0 to 255, not \"" + arg + "\"");
+    return {scriptstep::key, std::string(1, char(std::stoi(arg))), 0};
+  }
+  if (word == "sleep") {
+    if (!allDigits(arg)) throw keyscriptfault(place, "{sleep MS} needs a number of milliseconds, not \"" + arg + "\"");
+    return {scriptstep::sleep, "", std::stoi(arg)};
+  }
+  if (word == "shot" || word == "raster") {
+    if (arg.empty()) throw keyscriptfault(place, "{" + word + " NAME} needs a name");
+    return {word == "shot" ? scriptstep::shot : scriptstep::raster, arg, 0};
+  }
+  throw keyscriptfault(place, "unknown name {" + body + "}");
+}
+
+std::vector<scriptstep> keyscriptparse(const std::string& script) {
+  std::vector<scriptstep> steps;
+  std::size_t i = 0, place = 0;  // byte index, and number of characters before it
+  while (i < script.size()) {
+    ++place;
+    if (script[i] == '{') {
+      if (i + 1 < script.size() && script[i + 1] == '{') {
+        steps.push_back({scriptstep::key, "{", 0});
+        i += 2, ++place;
+        continue;
+      }
+      std::size_t close = script.find('}', i);
+      std::size_t nested = script.find('{', i + 1);
+      if (close == std::string::npos || nested < close) throw keyscriptfault(place, "{ without its }");
+      std::string body = script.substr(i + 1, close - i - 1);
+      steps.push_back(token(body, place));
+      for (std::size_t k = i + 1; k <= close; ++k)
+        if ((script[k] & 0xC0) != 0x80) ++place;
+      i = close + 1;
+      continue;
+    }
+    long c = utf8next(script, i);
+    if (c < 0) throw keyscriptfault(place, "not UTF-8");
+    int b = cp866byte(char32_t(c));
+    if (b < 0) throw keyscriptfault(place, "a character code page 866 lacks");
+    steps.push_back({scriptstep::key, std::string(1, char(b)), 0});
+  }
+  return steps;
+}
+
+// The script being played out: its remaining steps, and the end of a running {sleep}.
+using steadyclock = std::chrono::steady_clock;
+static std::deque<scriptstep> pending;
+static bool sleeping = false;
+static steadyclock::time_point sleepend;
+
+void keyscriptset(const std::string& script) {
+  try {
+    auto steps = keyscriptparse(script);
+    pending.assign(steps.begin(), steps.end());
+    sleeping = false;
+  } catch (const keyscriptfault& f) {
+    progexit(4, f.what());
+  }
+}
+
+bool keyscriptdone() { return pending.empty(); }
+
+// Start or finish a {sleep} at the front; true while it still holds the keys.
+static bool asleep() {
+  if (pending.empty() || pending.front().what != scriptstep::sleep) return false;
+  auto now = steadyclock::now();
+  if (!sleeping) {
+    sleeping = true;
+    sleepend = now + std::chrono::milliseconds(pending.front().ms);
+  }
+  if (now < sleepend) return true;
+  sleeping = false;
+  pending.pop_front();
+  return false;
+}
+
+int keyscriptsleepleft() {
+  if (!asleep()) return 0;
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(sleepend - steadyclock::now());
+  return left.count() > 0 ? int(left.count()) : 1;
+}
+
+void keyscriptrelease() {
+  if (asleep()) return;
+  if (pending.empty() || pending.front().what != scriptstep::key) return;
+  std::string k = pending.front().text;
+  pending.pop_front();
+  keypush(k);
+}
+
+void keyscriptidle() {
+  while (!pending.empty()) {
+    scriptstep s = pending.front();
+    if (s.what == scriptstep::key || s.what == scriptstep::sleep) return;
+    pending.pop_front();
+    if (s.what == scriptstep::shot) hostshot(s.text);
+    if (s.what == scriptstep::raster) rastersave(hostshotpath(s.text + ".png"));
+  }
+}

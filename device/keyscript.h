@@ -1,0 +1,45 @@
+// Key scripts: keys typed on the program's behalf as it polls, with steps that
+// wait for the program to wait, pause, or take snapshots (TOLM_KEYS).
+//
+//   plain characters      themselves (the script is UTF-8; Cyrillic becomes CP866)
+//   {enter} {esc} {bs} {tab} {ctrl-c} {ctrl-break}
+//   {f1}..{f10} {left} {right} {up} {down} {home} {end} {pgup} {pgdn} {ins} {del}
+//   {{                    a left brace
+//   {byte N}              the CP866 byte N (0..255)
+//   {wait}                hold the rest until the program waits for a key, buffer empty
+//   {sleep MS}            hold the rest MS milliseconds
+//   {shot NAME}           as {wait}, then NAME.png (and NAME.txt in text mode)
+//   {raster NAME}         as {wait}, then the quality raster as NAME.png
+#pragma once
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+struct scriptstep {
+  enum kind { key, wait, sleep, shot, raster };
+  kind what = key;
+  std::string text;  // key: the key text; shot, raster: the name
+  int ms = 0;        // sleep
+  bool operator==(const scriptstep&) const = default;
+};
+
+// A malformed script: the message names the character (1-based) where it went wrong.
+struct keyscriptfault : std::runtime_error {
+  std::size_t place;
+  keyscriptfault(std::size_t at, const std::string& why);
+};
+
+// Typed text: one UTF-8 character at s[i] (i advances; -1 if malformed), and the
+// CP866 byte of a Unicode character (-1 if the code page lacks it).
+long utf8next(const std::string& s, std::size_t& i);
+int cp866byte(char32_t c);
+
+std::vector<scriptstep> keyscriptparse(const std::string& script);
+
+// (Re)load a script as TOLM_KEYS does; a malformed one ends the program with status 4.
+void keyscriptset(const std::string& script);
+bool keyscriptdone();         // nothing left to type or to wait for
+void keyscriptrelease();      // keypoll's turn: the next key into the buffer, if not held
+void keyscriptidle();         // keyidle's turn with an empty buffer: pass the waiting steps
+int keyscriptsleepleft();     // ms until a {sleep} at the front is over (0: none pending)

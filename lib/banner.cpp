@@ -1,0 +1,92 @@
+// The start-up banner: a mark of 35 x 8 cells, three nested frames, three lines
+// of text and a melody.
+#include "lib/banner.h"
+
+#include "device/numtext.h"
+#include "device/sound.h"
+#include "lib/tolm.h"
+#include "lib/tolm_internal.h"
+
+// The mark: a catenoid seen from the side, the surface of least area between two
+// circles. One byte per column, bit 7 the top row:
+//   ##...............................##
+//   #.######...................######.#
+//   #.......###################.......#
+//   #.................................#
+//   #.................................#
+//   #.......###################.......#
+//   #.######...................######.#
+//   ##...............................##
+const uint8_t bannermark[35] = {
+    0xFF, 0x81, 0x42, 0x42, 0x42, 0x42, 0x42, 0x42, 0x24, 0x24, 0x24, 0x24,
+    0x24, 0x24, 0x24, 0x24, 0x24, 0x24, 0x24, 0x24, 0x24, 0x24, 0x24, 0x24,
+    0x24, 0x24, 0x24, 0x42, 0x42, 0x42, 0x42, 0x42, 0x42, 0x81, 0xFF};
+
+// "TOLM - библиотека графических подпрограмм для Q-BASICа"
+const char bannertitle[] =
+    "TOLM - \xa1\xa8\xa1\xab\xa8\xae\xe2\xa5\xaa\xa0 \xa3\xe0\xa0\xe4\xa8\xe7\xa5\xe1\xaa\xa8\xe5 "
+    "\xaf\xae\xa4\xaf\xe0\xae\xa3\xe0\xa0\xac\xac \xa4\xab\xef Q-BASIC\xa0";
+static const char bannerline2[] = "\x93\xe7\xa5\xa1\xad\xa0\xef \xa2\xa5\xe0\xe1\xa8\xef"; // "Учебная версия"
+static const char bannerline3[] = "\x82\xa5\xe0\xe1\xa8\xef 7.0";                          // "Версия 7.0"
+
+static void putword(pixelblock& block, int at, int value) {
+  block[at] = static_cast<uint8_t>(value & 0xFF);
+  block[at + 1] = static_cast<uint8_t>(value >> 8 & 0xFF);
+}
+
+// Mark row 0..7 as a block 280 pixels wide and one row high: each mark cell is
+// 8 pixels, all set or all clear. Four equal planes (colour 15) on the 16-colour
+// screens, one plane on the 200-row screen.
+void logorow(pixelblock& block, int row, int16_t nativemaxy) {
+  const int mask = 0x80 >> row;
+  const int planes = nativemaxy == 199 ? 1 : 4;
+  putword(block, 0, 280);
+  putword(block, 2, 1);
+  for (int i = 0; i < 35; ++i) {
+    const uint8_t cell = (bannermark[i] & mask) ? 255 : 0;
+    for (int p = 0; p < planes; ++p) block[4 + 35 * p + i] = cell;
+  }
+}
+
+// Nearest integer, halves to even, of a single-precision constant times an integer.
+static int16_t scaledrow(float factor, int16_t rows, double minus = 0.0) {
+  return realint(static_cast<double>(factor) * rows - minus);
+}
+
+// The mark: h scan lines per mark row, slanted 2 pixels to the left per mark
+// row, drawn with XOR and again 2 pixels further left with OR.
+static void bannermarkdraw(pixelblock& block) {
+  const int h = tolm.nativemaxy / 50;
+  const int top = scaledrow(0.38f, tolm.nativemaxy);
+  for (int i = 0; i < 8 * h; ++i) {
+    if (i % h == 0) logorow(block, i / h, tolm.nativemaxy);
+    blockput(195 - (2 * i) / h, top + i, block, 4);
+    blockput(193 - (2 * i) / h, top + i, block, 0);
+  }
+}
+
+// Three frames, each 5 pixels thick, 10 pixels apart.
+static void bannerframes() {
+  const int m = tolm.nativemaxy - 1;
+  for (int k = 0; k <= 4; ++k) {
+    drawbox(k + 1, k + 1, 638 - k, m - k, 15);
+    drawbox(k + 11, k + 11, 628 - k, m - k - 10, 9);
+    drawbox(k + 21, k + 21, 618 - k, m - k - 20, 12);
+  }
+}
+
+static void bannertext(const char* text, int16_t x, int16_t y, int16_t colour) {
+  const int16_t orop = 2;
+  symbol(text, x, y, orop, colour);
+}
+
+void bannerdraw(pixelblock& block, int16_t quiet) {
+  fillbox(0, 0, 639, tolm.nativemaxy, 0);
+  tolm.maxy = tolm.nativemaxy;
+  bannermarkdraw(block);
+  bannerframes();
+  if (quiet == 0) musplay("T90O3MBL16GGGGGAL8BB<E>C<B>");
+  bannertext(bannertitle, 108, scaledrow(0.61f, tolm.maxy), 14);
+  bannertext(bannerline2, 272, scaledrow(0.85f, tolm.maxy, 10.0), 11);
+  bannertext(bannerline3, 280, scaledrow(0.69f, tolm.maxy), 14);
+}

@@ -1,0 +1,113 @@
+// grabin: the library's start. Chooses the graphics mode (detecting the adapter
+// when asked), gives the library state its start values, works out the path of
+// the picture file, shows the banner and returns to text mode 0.
+#include <string>
+
+#include "device/display.h"
+#include "device/files.h"
+#include "device/keyboard.h"
+#include "device/sound.h"
+#include "lib/banner.h"
+#include "lib/tolm.h"
+#include "lib/tolm_internal.h"
+
+static void resetstate() {
+  tolm.picchan = tolm.pencolour = tolm.penx = tolm.peny = -1;
+  tolm.maxy = tolm.fontcode = tolm.nativemaxy = tolm.charheight = -1;
+  tolm.outmode = tolm.rastmode = 0;
+}
+
+// The best mode the adapter shows: 12 (VGA), else 9 (EGA), else 2 (CGA).
+static void detect() {
+  tolm.screentype = 12;
+  if (scrmodetry(12)) return;
+  tolm.screentype = 9;
+  if (scrmodetry(9)) return;
+  tolm.screentype = 2;
+  if (scrmodetry(2)) return;
+  liberror(5, 11);
+}
+
+// "temp.gi" in the directory, or in TEMP when the directory is empty, or in the
+// current directory when TEMP is empty too; kept as a 40-character field.
+static void setpicpath(const std::string& directory) {
+  std::string path;
+  if (!directory.empty()) {
+    path = directory + (directory.back() == '\\' ? "temp.gi" : "\\temp.gi");
+  } else {
+    const std::string temp = envget("TEMP");
+    path = temp.empty() ? "temp.gi" : temp + "\\temp.gi";
+  }
+  path.resize(40, ' ');
+  tolm.picpath = path;
+}
+
+// The adapter's own graphics mode and the banner's colours and font.
+static void setmode() {
+  switch (tolm.screentype) {
+    case 2:
+      tolm.nativemaxy = 199;
+      scrmode(2, 0);
+      tolm.fontcode = 0;
+      break;
+    case 9:
+      tolm.nativemaxy = 349;
+      scrmode(9, 0);
+      txtcolor(15, 1);
+      tolm.fontcode = 2;
+      break;
+    case 12:
+      tolm.nativemaxy = 479;
+      scrmode(12, 0);
+      palset(0, 40 * 65536);  // blue 40 of 63, green and red 0
+      tolm.fontcode = 1;
+      break;
+    default:
+      liberror(5, 6);
+  }
+}
+
+// The text font: on the 16-colour screens font 0 (8x8 doubled) or 1 (8x16),
+// 16-pixel cells; on the 200-row screen always 8x8 cells.
+static void setfont(int16_t font) {
+  if (tolm.maxy > 199) {
+    tolm.fontcode = static_cast<int16_t>(font + 1);
+    tolm.charheight = 16;
+    if (font != (font & 1)) liberror(5, 10);
+  } else {
+    tolm.fontcode = 0;
+    tolm.charheight = 8;
+  }
+}
+
+// One poll; with no key waiting and sound on, the second melody, and a wait
+// until a key comes or at most one note is left to play.
+static void pause(int16_t quiet) {
+  if (!keypoll().empty() || quiet != 0) return;
+  musplay("L16BBBBBAL8BB<L16DGBGD>P20");
+  bool busy;
+  do {
+    keyidle();
+    busy = musqueue() > 1;
+  } while (keypoll().empty() && busy);
+}
+
+int16_t grabin(const int16_t& screentype, const std::string& directory, const int16_t& font,
+               const int16_t& quiet) {
+  pixelblock block(162);
+  resetstate();
+  tolm.screentype = screentype;
+  if (tolm.screentype == 0) detect();
+  setpicpath(directory);
+  const int16_t result = tolm.screentype;
+  setmode();
+  bannerdraw(block, quiet);
+  setfont(font);
+  for (auto& w : windows) w.opened = 0;
+  pause(quiet);
+  musplay("T120");
+  if (result == 12) palset(0, 0);
+  if (result == 9) txtcolor(15, 0);
+  scrmode(0);
+  return result;
+}

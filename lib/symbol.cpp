@@ -1,0 +1,103 @@
+// Text on the graphics screen in the library's own fonts: symbol draws each
+// character as a glyph block combined with the screen by blockput.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "device/cp866.h"
+#include "device/display.h"
+#include "device/numtext.h"
+#include "lib/tolm.h"
+#include "lib/tolm_internal.h"
+
+// One 4-plane glyph row: plane b holds the font byte where bit b of the colour
+// is set, zero elsewhere, so the glyph shows in the colour on attribute 0.
+static void planerow(uint8_t* out, uint8_t bits, int16_t colour) {
+  for (int b = 0; b < 4; ++b) out[b] = (colour >> b & 1) ? bits : 0;
+}
+
+static void putword(pixelblock& block, int at, int value) {
+  block[at] = static_cast<uint8_t>(value & 0xFF);
+  block[at + 1] = static_cast<uint8_t>(value >> 8 & 0xFF);
+}
+
+// Selector 0: font8, one plane (CGA); 1: font8 with every row doubled, four
+// planes; 2: font16, four planes. Codes below 32 show the blank of code 32.
+void glyphblock(int16_t fontcode, int code, pixelblock& block, int16_t colour) {
+  const int g = code >= 32 ? code - 32 : 0;
+  putword(block, 0, 8);
+  if (fontcode == 0) {
+    putword(block, 2, 8);
+    for (int r = 0; r < 8; ++r) block[4 + r] = colour != 0 ? font8[8 * g + r] : 0;
+  } else if (fontcode == 1) {
+    putword(block, 2, 16);
+    for (int r = 0; r < 8; ++r) {
+      planerow(&block[4 + 8 * r], font8[8 * g + r], colour);
+      planerow(&block[4 + 8 * r + 4], font8[8 * g + r], colour);
+    }
+  } else {
+    putword(block, 2, 16);
+    for (int r = 0; r < 16; ++r) planerow(&block[4 + 4 * r], font16[16 * g + r], colour);
+  }
+}
+
+// The text log (TOLM_TEXTLOG=FILE): one tab-separated line per drawn text,
+// x, y, operation, colour, text in UTF-8. Opened at the first text, flushed per
+// line so that it is complete whenever the program ends.
+static void textlog(const std::string& text, int16_t x, int16_t y, int16_t operation,
+                    int16_t colour) {
+  static FILE* log = nullptr;
+  static bool tried = false;
+  if (!tried) {
+    tried = true;
+    const char* name = std::getenv("TOLM_TEXTLOG");
+    if (name && *name) log = std::fopen(name, "w");
+  }
+  if (!log) return;
+  std::fprintf(log, "%d\t%d\t%d\t%d\t%s\n", x, y, operation, colour, cp866utf8(text).c_str());
+  std::fflush(log);
+}
+
+// The blockput action of a text operation: reverse video (inverted copy),
+// opaque (copy), OR, XOR, AND.
+static int textaction(int16_t operation) {
+  static const int actions[5] = {2, 3, 0, 4, 1};
+  if (operation < 0 || operation > 4) liberror(4, 5);
+  return actions[operation];
+}
+
+void symbol(const std::string& text, const int16_t& x, const int16_t& y, const int16_t& operation,
+            const int16_t& colour) {
+  pixelblock block(70);
+  int16_t op = operation;
+  int cx = x - 8;  // advanced before each character
+  int y2 = y;
+  if (tolm.outmode == 1 && tolm.rastmode == 5)
+    y2 = static_cast<int>(static_cast<double>(y) / tolm.maxy * 288.0);
+  if (y < 0 || y > tolm.maxy - tolm.charheight + 1 || text.empty()) return;
+  textlog(text, x, y, operation, colour);
+
+  int16_t yword = 0;
+  if (tolm.outmode == 2) {
+    if (colour != tolm.pencolour) {
+      putcolourrecord(colour);
+      tolm.pencolour = colour;
+    }
+    yword = realint(-static_cast<double>(tolm.fileyscale) * y - 1.0);
+    tolm.penx = -1;
+    op = 2;  // the file knows no text operations: draw as the file will show it
+  }
+  for (unsigned char ch : text) {
+    cx += 8;
+    if (cx < 0 || cx > 632) continue;  // the cell would leave the 640-pixel screen
+    if (tolm.outmode == 2 && ch > 32) putcharrecord(static_cast<int16_t>(cx), yword, ch);
+    glyphblock(tolm.fontcode, ch, block, colour);
+    const int action = textaction(op);
+    blockput(cx, y, block, action);
+    if (tolm.outmode == 1) {  // the same cell into the print raster of page 1
+      scrpages(1, 0);
+      blockput(cx, y2, block, action);
+      scrpages(0);
+    }
+  }
+}

@@ -1,0 +1,167 @@
+// The ends of the program: their reports on the text screen, their exit
+// statuses, and the files they close without losing a byte.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "device/display.h"
+#include "device/ends.h"
+#include "device/files.h"
+#include "device/keyboard.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+template <class F> programended ending(F f) {
+  try {
+    f();
+  } catch (const programended& e) {
+    return e;
+  }
+  return programended{-1, "(no end)"};
+}
+
+std::string row(int r) { return std::string(reinterpret_cast<const char*>(screen.chars[r - 1]), 80); }
+std::string cells(int r, int c, int n) { return row(r).substr(c - 1, n); }
+
+std::string contents(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct Ends : ::testing::Test {
+  fs::path file;
+  void SetUp() override {
+    scrmode(0);
+    keyflush();
+    char tmpl[] = "/tmp/endstestXXXXXX";
+    file = fs::path(mkdtemp(tmpl)) / "out.bin";
+  }
+  void TearDown() override {
+    filecloseall();
+    fs::remove_all(file.parent_path());
+  }
+};
+
+TEST_F(Ends, StopWritesALineBreakAndStop) {
+  txtpos(3, 5);
+  txtout("abc");
+  programended e = ending(progstop);
+  EXPECT_EQ(e.status, 1);
+  EXPECT_EQ(e.report, "STOP");
+  EXPECT_EQ(cells(3, 5, 3), "abc");
+  EXPECT_EQ(cells(4, 1, 5), "STOP ");
+}
+
+TEST_F(Ends, StopOnTheLastRowScrollsUp) {
+  txtpos(25, 1);
+  txtout("last");
+  ending(progstop);
+  EXPECT_EQ(cells(24, 1, 4), "last");
+  EXPECT_EQ(cells(25, 1, 4), "STOP");
+}
+
+TEST_F(Ends, RunErrorShowsItsWordsFirst) {
+  txtpos(10, 20);
+  programended e = ending([] { runerror("Illegal function call"); });
+  EXPECT_EQ(e.status, 2);
+  EXPECT_EQ(e.report, "Illegal function call");
+  EXPECT_EQ(cells(11, 1, 22), "Illegal function call ");
+}
+
+TEST_F(Ends, RunErrorKeepsAGraphicsPicture) {
+  scrmode(12);
+  pixset(5, 5, 9);
+  programended e = ending([] { runerror("Overflow"); });
+  EXPECT_EQ(e.status, 2);
+  EXPECT_EQ(screen.mode, 12);
+  EXPECT_EQ(pixget(5, 5), 9);
+}
+
+TEST_F(Ends, EveryEndClosesTheFilesWithTheirBytes) {
+  struct endcase {
+    const char* what;
+    void (*end)();
+    int status;
+  } cases[] = {
+      {"progend", [] { progend(); }, 0},
+      {"progstop", [] { progstop(); }, 1},
+      {"runerror", [] { runerror("Overflow"); }, 2},
+  };
+  for (const endcase& c : cases) {
+    fileopen(file.string(), 7);
+    fileput(7, std::string("\x1a\r\n", 3));
+    EXPECT_EQ(ending(c.end).status, c.status) << c.what;
+    EXPECT_EQ(filefree(), 1) << c.what;
+    EXPECT_EQ(contents(file), std::string("\x1a\r\n", 3)) << c.what;
+  }
+}
+
+TEST_F(Ends, BreakcheckPassesWithoutABreak) {
+  keypush("a");
+  breakcheck();
+  EXPECT_EQ(keypoll(), "a");
+}
+
+TEST_F(Ends, CtrlBreakEmptiesTheKeysAndEndsAsProgend) {
+  keypush("a");
+  keypush(std::string(2, '\0'));  // Ctrl+Break
+  keypush("b");
+  programended e = ending(breakcheck);
+  EXPECT_EQ(e.status, 0);
+  EXPECT_EQ(e.report, "*Break*");
+  EXPECT_EQ(keypoll(), "");
+  EXPECT_EQ(cells(2, 1, 7), "*Break*");
+  breakcheck();  // the break was taken
+}
+
+TEST_F(Ends, InterruptSignalsEndAsCtrlBreak) {
+  for (int sig : {SIGINT, SIGTERM}) {
+    std::raise(sig);
+    EXPECT_TRUE(interruptpending());
+    programended e = ending(breakcheck);
+    EXPECT_EQ(e.status, 0) << sig;
+    EXPECT_EQ(e.report, "*Break*") << sig;
+    EXPECT_FALSE(interruptpending());
+  }
+}
+
+// The real ends leave the process: each runs in a child.
+using EndsDeathTest = Ends;
+
+void realend(const std::string& path, void (*end)()) {
+  endsthrow(false);
+  fileopen(path, 1);
+  fileput(1, "kept");
+  end();
+}
+
+TEST_F(EndsDeathTest, ExitStatuses) {
+  std::string p = file.string();
+  EXPECT_EXIT(realend(p, [] { progend(); }), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(realend(p, [] { progstop(); }), ::testing::ExitedWithCode(1), "STOP");
+  EXPECT_EXIT(realend(p, [] { runerror("Path not found"); }), ::testing::ExitedWithCode(2),
+              "Path not found");
+  EXPECT_EXIT(realend(p, [] { keypush(std::string(2, '\0')); breakcheck(); }),
+              ::testing::ExitedWithCode(0), "\\*Break\\*");
+  EXPECT_EXIT(realend(p, [] { std::raise(SIGTERM); breakcheck(); }), ::testing::ExitedWithCode(0),
+              "");
+  EXPECT_EQ(contents(file), "kept");
+}
+
+TEST_F(EndsDeathTest, SecondInterruptLeavesAtOnceKeepingTheBytes) {
+  std::string p = file.string();
+  EXPECT_EXIT(realend(p, [] { std::raise(SIGINT); std::raise(SIGINT); std::abort(); }),
+              ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(contents(file), "kept");
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+#!/bin/bash
+# The keys example in a real window: the window shows what the program's own
+# shot of the same state holds, scaled and letterboxed; window keys reach the
+# program; Ctrl+F5 saves a 4:3 screenshot; Esc ends it.
+build=$1
+keys=$build/keys
+[ -n "$DISPLAY" ] || { echo "no DISPLAY: skipped"; exit 77; }
+for tool in xdotool import compare xwd; do
+  command -v $tool >/dev/null || { echo "no $tool: skipped"; exit 77; }
+done
+out=$(mktemp -d)
+pid=
+xvfb=
+cleanup() {
+  [ -n "$pid" ] && kill $pid 2>/dev/null
+  [ -n "$xvfb" ] && kill $xvfb 2>/dev/null
+  rm -rf "$out"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+# Colours can only be compared on a true-colour screen; start one of our own if need be.
+depth=$(xwd -root -silent | od -An -tu1 -j12 -N4 | awk '{print $4}')
+if [ "${depth:-0}" -lt 24 ]; then
+  command -v Xvfb >/dev/null || { echo "screen depth $depth and no Xvfb: skipped"; exit 77; }
+  for n in $(seq 90 120); do [ -e /tmp/.X$n-lock ] || break; done
+  Xvfb :$n -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  export DISPLAY=:$n
+  for i in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+fi
+
+# Wait up to 10 s for a condition.
+waitfor() { for i in $(seq 100); do eval "$1" && return 0; sleep 0.1; done; return 1; }
+
+cd "$out"
+TOLM_FPS=0 TOLM_SHOTS=$out TOLM_KEYS='a{right}{shot typed}' "$keys" &
+pid=$!
+waitfor '[ -n "$(xdotool search --onlyvisible --name "^keys" 2>/dev/null)" ]' || fail "no window appeared"
+wid=$(xdotool search --onlyvisible --name '^keys' | head -1)
+waitfor '[ -f typed.png ]' || fail "the script's shot was never taken"
+sleep 0.5
+
+# The picture in a window of W x H: the largest 4:3 rectangle, its width a
+# multiple of 640 where it fits, centred.
+picture() {
+  local W=$1 H=$2 w
+  w=$(( W * 3 <= H * 4 ? W : H * 4 / 3 ))
+  (( w >= 640 )) && w=$(( w / 640 * 640 ))
+  echo "$w $(( w * 3 / 4 )) $(( (W - w) / 2 )) $(( (H - w * 3 / 4) / 2 ))"
+}
+
+# Capture the window, cut out its picture, bring it back to 640x480 by nearest
+# pixel and count the pixels that differ from the shot.
+checkwindow() {
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  import -window root -crop ${WIDTH}x${HEIGHT}+${X}+${Y} +repage win.png || fail "cannot capture the screen"
+  W=$WIDTH H=$HEIGHT
+  read w h x y < <(picture $W $H)
+  convert win.png -crop ${w}x${h}+${x}+${y} +repage -filter point -resize 640x480\! seen.png
+  diff=$(compare -metric AE seen.png typed.png null: 2>&1)
+  [ "${diff%%.*}" -le 300 ] || fail "window ${W}x${H}: $diff pixels differ from the shot"
+  if (( x > 0 )); then
+    bar=$(convert win.png -crop ${x}x${H}+0+0 -format '%[fx:maxima.r+maxima.g+maxima.b]' info:)
+    [ "$bar" = 0 ] || fail "window ${W}x${H}: the letterbox bar is not black"
+  fi
+  if (( y > 0 )); then
+    bar=$(convert win.png -crop ${W}x${y}+0+0 -format '%[fx:maxima.r+maxima.g+maxima.b]' info:)
+    [ "$bar" = 0 ] || fail "window ${W}x${H}: the letterbox bar is not black"
+  fi
+  echo "window ${W}x${H}: picture ${w}x${h} at $x,$y, $diff pixels differ"
+}
+checkwindow
+
+for size in "1000 500" "1280 1000"; do
+  xdotool windowmove "$wid" 0 0 windowsize "$wid" $size
+  waitfor '[ "$(xdotool getwindowgeometry "$wid" | grep -o "[0-9]*x[0-9]*")" = "${size/ /x}" ]' ||
+    fail "window not resized to $size"
+  sleep 0.5
+  checkwindow
+done
+
+# Keys typed in the window, Cyrillic on a Russian layout included, must draw what
+# the same keys draw in a headless run; Ctrl+F5's screenshot shows it at 4:3.
+mkdir ref
+TOLM_VIDEO=none TOLM_SHOTS=$out/ref TOLM_KEYS=$'a{right}\xd0\xb6{f10}{ctrl-c}{shot ref}{esc}' "$keys" ||
+  fail "headless reference run"
+xdotool windowfocus "$wid" 2>/dev/null
+sleep 0.2
+xdotool key --window "$wid" --delay 100 Cyrillic_zhe
+sleep 0.2
+xdotool key --window "$wid" F10 ctrl+c
+sleep 0.3
+xdotool key --window "$wid" ctrl+F5
+waitfor '[ -f keys-001.png ]' || fail "Ctrl+F5 saved no screenshot"
+sleep 0.3
+[ "$(identify -format '%wx%h' keys-001.png)" = 1280x960 ] || fail "screenshot is not 1280x960"
+convert keys-001.png -filter point -resize 640x480\! typedwin.png
+diff=$(compare -metric AE typedwin.png ref/ref.png null: 2>&1)
+[ "${diff%%.*}" -eq 0 ] || fail "keys typed in the window drew $diff pixels unlike the headless run"
+
+xdotool key --window "$wid" Escape
+waitfor '! kill -0 $pid 2>/dev/null' || fail "Esc did not end the program"
+wait $pid
+status=$?
+pid=
+[ $status -eq 0 ] || fail "status $status after Esc"
+echo ok

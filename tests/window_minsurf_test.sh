@@ -1,0 +1,77 @@
+#!/bin/bash
+# The program in a real window at its default pace: the dialogs answered from
+# the window's keyboard, a whole search to its result screen, the window showing
+# what the program's end snapshot holds, and Esc ending the program.
+build=$1
+minsurf=$build/minsurf
+[ -n "$DISPLAY" ] || { echo "no DISPLAY: skipped"; exit 77; }
+[ -x "$minsurf" ] || { echo "no $minsurf: skipped"; exit 77; }
+for tool in xdotool import compare xwd; do
+  command -v $tool >/dev/null || { echo "no $tool: skipped"; exit 77; }
+done
+out=$(mktemp -d)
+pid=
+xvfb=
+cleanup() {
+  [ -n "$pid" ] && kill $pid 2>/dev/null
+  [ -n "$xvfb" ] && kill $xvfb 2>/dev/null
+  rm -rf "$out"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+# Colours can only be compared on a true-colour screen; start one of our own if need be.
+depth=$(xwd -root -silent | od -An -tu1 -j12 -N4 | awk '{print $4}')
+if [ "${depth:-0}" -lt 24 ]; then
+  command -v Xvfb >/dev/null || { echo "screen depth $depth and no Xvfb: skipped"; exit 77; }
+  for n in $(seq 90 120); do [ -e /tmp/.X$n-lock ] || break; done
+  Xvfb :$n -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  export DISPLAY=:$n
+  for i in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+fi
+
+# Wait up to $2 tenths of a second (default 100) for a condition.
+waitfor() { for i in $(seq ${2:-100}); do eval "$1" && return 0; sleep 0.1; done; return 1; }
+
+cd "$out"
+unset TOLM_FPS  # the default pace of a window
+TOLM_SHOTS=$out TOLM_TEXTLOG=$out/text.log TOLM_KEYS='{shot title}' "$minsurf" &
+pid=$!
+waitfor '[ -n "$(xdotool search --onlyvisible --name "^minsurf" 2>/dev/null)" ]' || fail "no window appeared"
+wid=$(xdotool search --onlyvisible --name '^minsurf' | head -1)
+waitfor '[ -f title.png ]' || fail "the title screen never waited for a key"
+sleep 0.3
+
+# The dialog from the window's keyboard: N = 2, X1 = 1, Y1 = 1, every
+# evaluation drawn, the cone.
+xdotool windowfocus "$wid" 2>/dev/null
+for k in Escape 2 Return 1 Return 1 Return space Return space Return; do
+  xdotool key --window "$wid" --delay 60 $k
+done
+waitfor 'grep -q "Итераций" text.log 2>/dev/null' 600 || fail "no result screen within a minute"
+grep -qx $'330\t250\t2\t15\tМинимум pавен  6.283185307179586' text.log || fail "result: $(grep 330 text.log)"
+areas=$(grep -c $'^50\t90\t1\t10\tS =' text.log)
+[ "$areas" -eq 115 ] || fail "$areas of the 115 evaluations drawn"
+sleep 0.5
+
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+import -window root -crop ${WIDTH}x${HEIGHT}+${X}+${Y} +repage win.png || fail "cannot capture the screen"
+xdotool key --window "$wid" Escape
+waitfor '! kill -0 $pid 2>/dev/null' || fail "Esc did not end the program"
+wait $pid
+status=$?
+pid=
+[ $status -eq 0 ] || fail "status $status after Esc"
+[ -f end.png ] || fail "no end.png"
+
+# The window's picture: the largest 4:3 rectangle, its width a multiple of 640
+# where it fits, centred; brought back to 640x480 it shows what end.png holds.
+W=$WIDTH H=$HEIGHT
+w=$(( W * 3 <= H * 4 ? W : H * 4 / 3 ))
+(( w >= 640 )) && w=$(( w / 640 * 640 ))
+h=$(( w * 3 / 4 )) x=$(( (W - w) / 2 )) y=$(( (H - w * 3 / 4) / 2 ))
+convert win.png -crop ${w}x${h}+${x}+${y} +repage -filter point -resize 640x480\! seen.png
+diff=$(compare -metric AE seen.png end.png null: 2>&1)
+[ "${diff%%.*}" -le 300 ] || fail "window ${W}x${H}: $diff pixels differ from the end snapshot"
+echo "result screen in a ${W}x${H} window, $diff pixels differ; $areas evaluations drawn"
