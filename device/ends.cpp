@@ -60,7 +60,10 @@ void progexit(int status, std::string_view report) {
   soundend();
   hostend();
   if (!report.empty()) {
-    std::string text = screen.mode == 0 ? textscreenutf8() : std::string(report) + "\n";
+    // Reports shown on the text screen go out as that screen; the host's own
+    // messages (a used-up key script, no display) are one line.
+    bool onscreen = screen.mode == 0 && status < 3;
+    std::string text = onscreen ? textscreenutf8() : std::string(report) + "\n";
     std::fputs(text.c_str(), stderr);
     std::fflush(stderr);
   }
