@@ -75,6 +75,12 @@ session empty '{f10}'
 ended 0
 lacks "$x1prompt"
 
+# Ctrl+Break is taken between the program's steps: after the field, before X1.
+session break '{ctrl-break}{enter}1{enter}'
+ended 0
+lacks "$x1prompt"
+grep -qF "*Break*" "$shots/out" || fail "no *Break* report"
+
 # The end point: a negative value reopens the field with its double form,
 # zero ends the program, a positive value is drawn back in its converted form.
 session x1 '{enter}-1{enter}{esc}2.5{enter}-.5{enter}{esc}.75{enter}{esc}'
