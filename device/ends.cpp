@@ -6,6 +6,11 @@
 // orderly way, as after Ctrl+Break. A second signal before that ends the process
 // at once: the files lose nothing, since every fileput has already reached the
 // operating system.
+//
+// On standard error a report that the end wrote on the text screen comes with
+// the screen down to its last line (what was shown before it tells where it
+// happened); a report given to progexit alone (a used-up key script, a program
+// that cannot start) comes alone.
 #include "device/ends.h"
 
 #include <unistd.h>
@@ -47,11 +52,12 @@ static const bool signalsinstalled = installsignals();
 bool interruptpending() { return interrupts > 0; }
 
 static bool ending = false;  // an end in progress: a fault inside it must not recurse
+static bool onscreen = false;  // the report was written on the text screen
 
 void progexit(int status, std::string_view report) {
   if (throwing) {
     filecloseall();
-    ending = false;
+    ending = onscreen = false;
     throw programended{status, std::string(report)};
   }
   if (ending) _exit(status);
@@ -60,7 +66,9 @@ void progexit(int status, std::string_view report) {
   soundend();
   hostend();
   if (!report.empty()) {
-    std::string text = screen.mode == 0 ? textscreenutf8() : std::string(report) + "\n";
+    std::string text = onscreen ? textscreenutf8() : std::string(report);
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    text += '\n';  // the screen down to its last written line
     std::fputs(text.c_str(), stderr);
     std::fflush(stderr);
   }
@@ -72,6 +80,7 @@ void progexit(int status, std::string_view report) {
 // error only.
 static void reportline(std::string_view report) {
   txtout("\r\n" + std::string(report));
+  onscreen = screen.mode == 0;
 }
 
 void progend() { progexit(0, ""); }

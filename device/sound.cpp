@@ -18,7 +18,6 @@
 
 #include "device/audio.h"
 #include "device/ends.h"
-#include "device/host.h"
 
 // ---- music state: changed only by music strings, never reset
 
@@ -111,7 +110,10 @@ static bool wantdevice() {
   const char* a = std::getenv("TOLM_AUDIO");
   if (a && std::strcmp(a, "none") == 0) return false;
   if (a && std::strcmp(a, "sdl") == 0) return true;
-  return !hostheadless();
+  // Headless runs are silent; read from the setting itself, since the first
+  // sound may come before the host has started.
+  const char* v = std::getenv("TOLM_VIDEO");
+  return !(v && std::strcmp(v, "none") == 0);
 }
 
 // The player starts with the first sound of the run.

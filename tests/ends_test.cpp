@@ -157,6 +157,16 @@ TEST_F(EndsDeathTest, ExitStatuses) {
   EXPECT_EQ(contents(file), "kept");
 }
 
+TEST_F(EndsDeathTest, ReportsNotOnTheScreenGoToStandardErrorAlone) {
+  std::string p = file.string();
+  EXPECT_EXIT(realend(p, [] { progexit(3, "key script ended"); }), ::testing::ExitedWithCode(3),
+              "^key script ended\n$");
+  EXPECT_EXIT(realend(p, [] { progexit(4, "cannot open a window"); }), ::testing::ExitedWithCode(4),
+              "^cannot open a window\n$");
+  EXPECT_EXIT(realend(p, [] { txtout("shown before"); runerror("Overflow"); }),
+              ::testing::ExitedWithCode(2), "shown before\nOverflow\n$");
+}
+
 TEST_F(EndsDeathTest, SecondInterruptLeavesAtOnceKeepingTheBytes) {
   std::string p = file.string();
   EXPECT_EXIT(realend(p, [] { std::raise(SIGINT); std::raise(SIGINT); std::abort(); }),

@@ -9,6 +9,7 @@
 #include "device/ends.h"
 #include "device/keyboard.h"
 #include "device/keyscript.h"
+#include "device/sound.h"
 #include "lib/banner.h"
 #include "lib/tolm.h"
 #include "lib/tolm_internal.h"
@@ -151,6 +152,15 @@ TEST_F(Grabin, KeyAtThePauseEndsIt) {
   keyscriptset("{wait}q{wait}r");
   EXPECT_EQ(start(9, "", 1, 0), 9);
   EXPECT_EQ(screen.mode, 0);
+}
+
+// No key: the pause lasts until at most one note of the second melody is left
+// (about five seconds of music), and leaves the rest playing.
+TEST_F(Grabin, PauseEndsWithTheMelody) {
+  keyscriptset("{sleep 60000}q");  // a key that comes far too late
+  EXPECT_EQ(start(12, "", 1, 0), 12);
+  EXPECT_LE(musqueue(), 1);
+  EXPECT_EQ(keypoll(), "");
 }
 
 TEST(Logorow, OnePlaneOnTheCgaScreenFourElsewhere) {
