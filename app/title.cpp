@@ -86,7 +86,13 @@ void choose(int16_t& choice, void (*show)()) {
 void showreplay() { options(yes, 335, no, 380, 220, replayAll == 1); }
 void showshape() { options(disks, 420, cone, 500, 270, initialShape == 0); }
 
-// One end-point coordinate: reopened while negative, zero ends the program.
+// The largest end-point coordinate the picture can show: its windows hold world
+// coordinates as singles (up to about 3.4E+38), and giving both axes the same
+// scale widens a range by up to about 1.7.
+const double largest = 1E+38;
+
+// One end-point coordinate: reopened while negative or too large for the
+// picture, zero ends the program.
 void coordinate(const char* label, int16_t y, std::string& buffer, double& value) {
   for (;;) {
     breakcheck();
@@ -95,7 +101,7 @@ void coordinate(const char* label, int16_t y, std::string& buffer, double& value
     value = textnum(buffer);
     if (!std::isfinite(value)) continue;  // beyond any real: the text stays as typed
     buffer = numtext(value);
-    if (value < 0) continue;
+    if (value < 0 || value > largest) continue;
     if (value == 0) progend();
     text(buffer, 125, y, opaque, white);
     return;

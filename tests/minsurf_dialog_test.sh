@@ -92,6 +92,16 @@ has "$(line 125 170 1 15 '-.5          ')" 1
 has "$(line 125 170 1 15 ' .75')" 1
 has "$y1prompt" 2
 has "$replayprompt" 1
+# Coordinates beyond what the picture's windows can hold reopen the field too;
+# 1E+38 is the largest accepted.
+session large '{enter}1E40{enter}{esc}1E38{enter}1E999{enter}{esc}1D38{enter}{esc}'
+ended 0
+has "$x1prompt" 2
+has "$(line 125 150 1 15 ' 1D+40       ')" 1
+has "$(line 125 150 1 15 ' 1D+38')" 1
+has "$(line 125 170 1 15 '1E999        ')" 1
+has "$(line 125 170 1 15 ' 1D+38')" 1
+has "$replayprompt" 1
 session x1zero '{enter}0{enter}'
 ended 0
 lacks "$y1prompt"
