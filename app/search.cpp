@@ -54,14 +54,17 @@ static void allocate() {
 
 void initialPoint() {
   allocate();
+  count = 0;
+  H0 = 0;
+  H = 0;
+  if (N < 2) return;  // no interval: nothing to search (hookeJeeves refuses it)
   // Disks: all nodes on the axis (the zeros of the allocation). Cone: the straight
-  // line from 1 at node 1 to Y1 at node N; it needs at least one interval.
-  if (initialShape == 1 && M >= 1) {
+  // line from 1 at node 1 to Y1 at node N.
+  if (initialShape == 1) {
     for (int16_t k = 1; k <= N; ++k) Y[k] = 1 + (Y1 - 1) * (k - 1) / M;
   }
   H0 = Y1 > 1 ? 1.0 / N : Y1 / N;
   H = H0;
-  count = 0;
   for (int16_t k = 1; k <= N; ++k) {
     B[k] = Y[k];
     P[k] = Y[k];

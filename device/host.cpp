@@ -52,12 +52,17 @@ void hoststart() {
   lastpresent = lastpump = steadyclock::now();
 }
 
-bool hostheadless() { return !backend || !backend->windowed(); }
+// Before the host starts, the setting tells what it will be.
+bool hostheadless() {
+  if (!backend) return std::string(env("TOLM_VIDEO")) == "none";
+  return !backend->windowed();
+}
 int hostpace() { return beats; }
 
 void hostsetpace(int b) {
+  hoststart();
   beats = b;
-  if (backend) backend->retitle();
+  backend->retitle();
 }
 
 void hostpresent() {

@@ -25,6 +25,7 @@ std::string keypoll() {
 // With the script used up and no window to type in, nothing can come any more.
 void keyidle() {
   hostidle();
+  if (interruptpending()) breakcheck();  // a signal while waiting ends the program now
   if (!buffer.empty()) return;
   keyscriptidle();
   if (keyscriptdone() && hostheadless()) progexit(3, "key script ended");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -138,6 +139,32 @@ TEST(Frame, StretchKeepsPixelsSharp) {
     uint32_t expect = (y * 200 / 960) == 1 ? attrrgb(1) : attrrgb(0);
     ASSERT_EQ(big.pixels[std::size_t(y) * 1280 + 7], expect) << y;
   }
+  scrmode(0);
+}
+}  // namespace
+
+namespace {
+using std::chrono::steady_clock;
+
+// At a pace of 50 beats a second every newly drawn state that the program polls
+// over stays a beat (20 ms); polls with nothing new drawn are not held.
+TEST(Pace, DrawnStatesStayABeat) {
+  scrmode(12);
+  keyflush();
+  keyscriptset("");
+  hostsetpace(50);
+  keypoll();
+  auto start = steady_clock::now();
+  for (int i = 0; i < 5; ++i) {
+    pixset(i, 0, 15);
+    keypoll();
+  }
+  auto drawn = steady_clock::now();
+  for (int i = 0; i < 1000; ++i) keypoll();
+  auto idle = steady_clock::now();
+  hostsetpace(0);
+  EXPECT_GE(drawn - start, std::chrono::milliseconds(80));
+  EXPECT_LT(idle - drawn, std::chrono::seconds(1));  // held polls would take 20 s
   scrmode(0);
 }
 }  // namespace

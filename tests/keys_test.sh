@@ -20,6 +20,7 @@ for shot in start typed; do
 done
 cmp -s "$out/start.png" "$out/typed.png" && fail "the typed keys left no trace on the screen"
 [ -f "$out/start.txt" ] && fail "a graphics shot wrote a text file"
+cmp -s "$out/typed.png" "$out/end.png" || fail "end.png is not the screen the program ended on"
 
 # The same keys typed again give the same picture.
 mkdir "$out/again"
@@ -41,4 +42,8 @@ status=$?
 [ $status -eq 4 ] || fail "no display: status $status, not 4"
 grep -q 'TOLM_VIDEO=none' <<<"$err" || fail "no display: the report does not say how to run headless: $err"
 [ $(wc -l <<<"$err") -eq 1 ] || fail "no display: more than one line: $err"
+err=$(TOLM_VIDEO=none TOLM_FPS=fast "$keys" 2>&1 >/dev/null)
+status=$?
+[ $status -eq 4 ] || fail "TOLM_FPS=fast: status $status, not 4"
+grep -q 'TOLM_FPS' <<<"$err" || fail "TOLM_FPS=fast: the report does not name the setting: $err"
 echo ok

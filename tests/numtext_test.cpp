@@ -172,7 +172,7 @@ std::string referencetext(double v, int K, char marker) {
     else body = digits.substr(0, pointpos) + "." + digits.substr(pointpos);
   } else {
     body = digits.substr(0, 1);
-    if (n > 1) body += "." + digits.substr(1);
+    if (n > 1) body.append(".").append(digits, 1);
     char e[16];
     std::snprintf(e, sizeof e, "%c%c%02d", marker, x < 0 ? '-' : '+', std::abs(x));
     body += e;

@@ -1,7 +1,7 @@
 // The area functional and the Hooke-Jeeves search, run with the recording display.
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <utility>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -244,7 +244,6 @@ TEST(initialpoint, shapesandstep) {
   }
 }
 
-
 TEST(initialpoint, everysearchstartsafresh) {
   // A long search with ten nodes, then a short one with three: the second must be
   // exactly what it is on its own.
@@ -448,14 +447,18 @@ TEST(hookejeeves, approachesthecatenoid) {
   EXPECT_NEAR(B[1], B[99], 1e-4);
 }
 
-// Inputs whose area overflows a double: the search still ends after its halvings.
-TEST(hookejeeves, overflowingareas) {
+// Huge end points: areas beyond the penalty, or beyond a double. The search still
+// ends after its halvings; where true areas exceed the penalty it settles on a
+// negative first ordinate and reports the penalty.
+TEST(hookejeeves, hugeendpoints) {
   struct row {
     searchcase c;
     double minimum;  // NaN: the reported minimum is NaN
   };
   const double pi = 4 * std::atan(1.0);
   const row rows[] = {
+      // pi Y1^2 is above the penalty: the minus trial on node 1 is an "improvement".
+      {{10, 1, 1E20, 0}, singlepenalty},
       // Y1^2 overflows: the disks' first value is infinite, the penalty is below it.
       {{10, 1, 1E200, 0}, singlepenalty},
       // From the cone the far ring is inf - inf: every value is NaN, nothing compares.

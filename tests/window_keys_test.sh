@@ -99,6 +99,15 @@ convert keys-001.png -filter point -resize 640x480\! typedwin.png
 diff=$(compare -metric AE typedwin.png ref/ref.png null: 2>&1)
 [ "${diff%%.*}" -eq 0 ] || fail "keys typed in the window drew $diff pixels unlike the headless run"
 
+# The pace hotkeys: the title shows the pace.
+[ "$(xdotool getwindowname "$wid")" = "keys (unthrottled)" ] || fail "title $(xdotool getwindowname "$wid")"
+xdotool key --window "$wid" ctrl+F11 ctrl+F11
+waitfor '[ "$(xdotool getwindowname "$wid")" = "keys (256 frames a second)" ]' ||
+  fail "after Ctrl+F11 twice the title is $(xdotool getwindowname "$wid")"
+xdotool key --window "$wid" ctrl+F12 ctrl+F12 ctrl+F12
+waitfor '[ "$(xdotool getwindowname "$wid")" = "keys (unthrottled)" ]' ||
+  fail "after Ctrl+F12 the title is $(xdotool getwindowname "$wid")"
+
 xdotool key --window "$wid" Escape
 waitfor '! kill -0 $pid 2>/dev/null' || fail "Esc did not end the program"
 wait $pid
