@@ -4,25 +4,16 @@
 // The run is a loop over the title screen with its dialogs, the search picture
 // and the result screen. It ends only by the user's answers (an empty or
 // non-positive number of variables, a zero coordinate, Esc in a choice, during
-// the search or on the result screen) or by a fault the library reports.
+// the search or on the result screen), by Ctrl+Break between its steps, or by
+// a fault the library reports.
 #include <cmath>
 #include <string>
-#include <vector>
 
 #include "app/search.h"
 #include "app/state.h"
 #include "app/title.h"
 #include "device/ends.h"
 #include "lib/tolm.h"
-
-// The four search arrays, indices 0..N+1, all zero.
-static void allocatearrays() {
-  const std::vector<double> zeros(static_cast<size_t>(N) + 2, 0.0);
-  Y = zeros;
-  B = zeros;
-  P = zeros;
-  Q = zeros;
-}
 
 int main() {
   const int16_t vga = 12, font16 = 1, quiet = 1;
@@ -34,10 +25,9 @@ int main() {
     asknumber();
     askendpoint();
     askreplay();
-    allocatearrays();
     askshape();
     breakcheck();
-    initialPoint();
+    initialPoint();  // the search arrays afresh, the initial point, H0 and the count
     hookeJeeves();  // converged (the result screen let us go on) or abandoned by a key
   }
 }

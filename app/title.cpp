@@ -43,7 +43,9 @@ const char* const disks = " \x84\xa8\xe1\xaa\xa8 ";  //  Диски
 const char* const cone = " \x8a\xae\xad\xe3\xe1 ";   //  Конус
 
 const int16_t reverse = 0, opaque = 1, orop = 2, xorop = 3;
-const int16_t white = 15, black = 1;  // black: page has made colour 1 so
+// Attribute 1 shows black on the title screen: page(0, 1) gives attribute 0 the
+// blue of the background and blacks out attribute 1, whose colour that was.
+const int16_t white = 15, black = 1;
 const std::string esc = "\x1b", enter = "\r";
 
 void text(const std::string& t, int16_t x, int16_t y, int16_t op, int16_t colour) {
@@ -71,22 +73,24 @@ void options(const char* left, int16_t lx, const char* right, int16_t rx, int16_
   text(right, rx, y, leftchosen ? opaque : reverse, leftchosen ? black : white);
 }
 
-// Keys switch a 0/1 choice until Enter takes it; Esc ends the program.
-void choose(int16_t& choice, void (*show)()) {
-  for (;;) {
-    show();
-    breakcheck();
-    const std::string k = keywait();
-    if (k == esc) progend();
-    if (k == enter) return;
-    choice = static_cast<int16_t>(1 - choice);
-  }
+// One key of a choice: Enter takes it (false), Esc ends the program, any other
+// key switches the 0/1 choice (true).
+bool switched(int16_t& choice) {
+  breakcheck();
+  const std::string k = keywait();
+  if (k == esc) progend();
+  if (k == enter) return false;
+  choice = static_cast<int16_t>(1 - choice);
+  return true;
 }
 
-void showreplay() { options(yes, 335, no, 380, 220, replayAll == 1); }
-void showshape() { options(disks, 420, cone, 500, 270, initialShape == 0); }
+// The largest end-point coordinate the picture can show: its windows hold world
+// coordinates as singles (up to about 3.4E+38), and giving both axes the same
+// scale widens a range by up to about 1.7.
+const double largest = 1E+38;
 
-// One end-point coordinate: reopened while negative, zero ends the program.
+// One end-point coordinate: reopened while negative or too large for the
+// picture, zero ends the program.
 void coordinate(const char* label, int16_t y, std::string& buffer, double& value) {
   for (;;) {
     breakcheck();
@@ -95,7 +99,7 @@ void coordinate(const char* label, int16_t y, std::string& buffer, double& value
     value = textnum(buffer);
     if (!std::isfinite(value)) continue;  // beyond any real: the text stays as typed
     buffer = numtext(value);
-    if (value < 0) continue;
+    if (value < 0 || value > largest) continue;
     if (value == 0) progend();
     text(buffer, 125, y, opaque, white);
     return;
@@ -150,11 +154,13 @@ void askendpoint() {
 void askreplay() {
   breakcheck();
   text(replayprompt, 100, 200, opaque, white);
-  choose(replayAll, showreplay);
+  do options(yes, 335, no, 380, 220, replayAll == 1);
+  while (switched(replayAll));
 }
 
 void askshape() {
   breakcheck();
   text(shapeprompt, 100, 250, opaque, white);
-  choose(initialShape, showshape);
+  do options(disks, 420, cone, 500, 270, initialShape == 0);
+  while (switched(initialShape));
 }

@@ -75,6 +75,12 @@ session empty '{f10}'
 ended 0
 lacks "$x1prompt"
 
+# Ctrl+Break is taken between the program's steps: after the field, before X1.
+session break '{ctrl-break}{enter}1{enter}'
+ended 0
+lacks "$x1prompt"
+grep -qF "*Break*" "$shots/out" || fail "no *Break* report"
+
 # The end point: a negative value reopens the field with its double form,
 # zero ends the program, a positive value is drawn back in its converted form.
 session x1 '{enter}-1{enter}{esc}2.5{enter}-.5{enter}{esc}.75{enter}{esc}'
@@ -85,6 +91,16 @@ has "$(line 125 150 1 15 ' 2.5')" 1
 has "$(line 125 170 1 15 '-.5          ')" 1
 has "$(line 125 170 1 15 ' .75')" 1
 has "$y1prompt" 2
+has "$replayprompt" 1
+# Coordinates beyond what the picture's windows can hold reopen the field too;
+# 1E+38 is the largest accepted.
+session large '{enter}1E40{enter}{esc}1E38{enter}1E999{enter}{esc}1D38{enter}{esc}'
+ended 0
+has "$x1prompt" 2
+has "$(line 125 150 1 15 ' 1D+40       ')" 1
+has "$(line 125 150 1 15 ' 1D+38')" 1
+has "$(line 125 170 1 15 '1E999        ')" 1
+has "$(line 125 170 1 15 ' 1D+38')" 1
 has "$replayprompt" 1
 session x1zero '{enter}0{enter}'
 ended 0

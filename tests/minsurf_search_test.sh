@@ -44,6 +44,7 @@ done <<'TABLE'
 2 1 1 1 1
 5 1 2 0 1
 10 1 1 1 1
+99 1 1 0 1
 TABLE
 
 # N = 2 from the disks, improvements only: the picture's texts. The first area
@@ -57,6 +58,22 @@ grep -q $'\t2\t7\tY2$' "$log" || fail "no phase window"
 session nophase "$(keys 3 1 1 0 0){shot result}{esc}"
 grep -q $'\t2\t7\tY1$' "$log" && fail "a phase window for N = 3"
 grep -q $'\t2\t7\tX$' "$log" || fail "no curve window"
+
+# From the disks the minus trial of Y(1) is negative: its penalty, the single
+# 1E+37, is drawn when every evaluation is, and never as an improvement.
+session penalty "$(keys 2 1 1 1 0){shot result}{esc}"
+has "$(line 50 90 1 10 'S = 1E+37        ')"
+session nopenalty "$(keys 2 1 1 0 0){shot result}{esc}"
+lacks "$(line 50 90 1 10 'S = 1E+37        ')"
+[ "$(grep -c $'^50\t90\t1\t10\tS =' "$log")" -eq 1 ] || fail "a line drawn that is no improvement"
+
+# Areas beyond the single range keep their double form; later, shorter texts
+# are padded to cover it.
+session huge "$(keys 2 1E20 1E20 1 0){shot result}{esc}"
+ended 0
+has "$(line 50 90 1 10 'S = 3.141592653589793D+40')"
+has "$(line 50 90 1 10 "S = 1E+37$(printf '%16s' '')")"
+lacks "$(line 50 90 1 10 'S = 1E+37     ')"
 
 # Another key on the result screen: back to the title with the answers kept.
 session again "$(keys 2 .5 1.5 1 1){shot result}{enter}{shot title}{enter}{enter}{enter}{enter}{esc}"
