@@ -6,6 +6,7 @@
 
 #include "device/display.h"
 #include "device/ends.h"
+#include "tests/support/ending.h"
 
 namespace {
 
@@ -20,16 +21,6 @@ struct Display : ::testing::Test {
     return n;
   }
 };
-
-// Runs f and returns the report of the program end it causes ("" if none).
-template <class F> std::string ending(F f) {
-  try {
-    f();
-  } catch (const programended& e) {
-    return e.report;
-  }
-  return "";
-}
 
 TEST_F(Display, ModeChangeResetsPagesPaletteAndCursor) {
   pixset(3, 3, 9);
@@ -61,7 +52,7 @@ TEST_F(Display, AdapterRefusesModesItLacks) {
     EXPECT_EQ(screen.mode, r.shown ? r.mode : 0);
   }
   setadapter(adapter::ega);
-  EXPECT_EQ(ending([] { scrmode(12); }), "Illegal function call");
+  EXPECT_EQ(endreport([] { scrmode(12); }), "Illegal function call");
 }
 
 TEST_F(Display, LinesIncludeBothEnds) {
@@ -177,26 +168,26 @@ TEST_F(Display, BlockPutRoundTrips) {
 
 TEST_F(Display, BlockFaultsAreIllegalFunctionCalls) {
   pixelblock small(115), b(116);
-  EXPECT_EQ(ending([&] { blockget(0, 0, 15, 13, small); }), "Illegal function call");
+  EXPECT_EQ(endreport([&] { blockget(0, 0, 15, 13, small); }), "Illegal function call");
   blockget(0, 0, 15, 13, b);
-  EXPECT_EQ(ending([&] { blockput(630, 0, b, 3); }), "Illegal function call");
-  EXPECT_EQ(ending([&] { blockput(0, 470, b, 3); }), "Illegal function call");
-  EXPECT_EQ(ending([&] { blockput(0, 0, b, 5); }), "Illegal function call");
-  EXPECT_EQ(ending([&] { blockput(624, 466, b, 3); }), "");
+  EXPECT_EQ(endreport([&] { blockput(630, 0, b, 3); }), "Illegal function call");
+  EXPECT_EQ(endreport([&] { blockput(0, 470, b, 3); }), "Illegal function call");
+  EXPECT_EQ(endreport([&] { blockput(0, 0, b, 5); }), "Illegal function call");
+  EXPECT_EQ(endreport([&] { blockput(624, 466, b, 3); }), "");
 }
 
 TEST_F(Display, OtherFaults) {
-  EXPECT_EQ(ending([] { scrpages(1, 0); }), "Illegal function call");  // mode 12 has one page
-  EXPECT_EQ(ending([] { palset(16, 0); }), "Illegal function call");
-  EXPECT_EQ(ending([] { palset(0, 64); }), "Illegal function call");   // component above 63
-  EXPECT_EQ(ending([] { palset(0, 0x3F3F3F); }), "");
-  EXPECT_EQ(ending([] { palset(0, -1); }), "");
-  EXPECT_EQ(ending([] { scrmode(7); }), "Illegal function call");
+  EXPECT_EQ(endreport([] { scrpages(1, 0); }), "Illegal function call");  // mode 12 has one page
+  EXPECT_EQ(endreport([] { palset(16, 0); }), "Illegal function call");
+  EXPECT_EQ(endreport([] { palset(0, 64); }), "Illegal function call");   // component above 63
+  EXPECT_EQ(endreport([] { palset(0, 0x3F3F3F); }), "");
+  EXPECT_EQ(endreport([] { palset(0, -1); }), "");
+  EXPECT_EQ(endreport([] { scrmode(7); }), "Illegal function call");
   scrmode(9);
-  EXPECT_EQ(ending([] { palset(0, 64); }), "Illegal function call");
+  EXPECT_EQ(endreport([] { palset(0, 64); }), "Illegal function call");
   scrmode(0);
-  EXPECT_EQ(ending([] { txtpos(26, 1); }), "Illegal function call");
-  EXPECT_EQ(ending([] { txtpos(1, 81); }), "Illegal function call");
+  EXPECT_EQ(endreport([] { txtpos(26, 1); }), "Illegal function call");
+  EXPECT_EQ(endreport([] { txtpos(1, 81); }), "Illegal function call");
 }
 
 TEST_F(Display, PageOneDrawsInvisibly) {

@@ -13,19 +13,11 @@
 
 #include "device/ends.h"
 #include "device/files.h"
+#include "tests/support/ending.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-template <class F> std::string ending(F f) {
-  try {
-    f();
-  } catch (const programended& e) {
-    return e.report;
-  }
-  return "";
-}
 
 std::string contents(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -154,7 +146,7 @@ TEST_F(Files, FaultsOfOpening) {
       {(dir / std::string(300, 'n')).string(), "Bad file name"},
       {(dir / "adir").string(), "Path/File access error"},
   };
-  for (const row& r : rows) EXPECT_EQ(ending([&] { fileopen(r.name, 1); }), r.report) << r.name;
+  for (const row& r : rows) EXPECT_EQ(endreport([&] { fileopen(r.name, 1); }), r.report) << r.name;
   EXPECT_EQ(filefree(), 1);
 }
 
@@ -174,15 +166,15 @@ TEST_F(Files, FaultsOfProtection) {
   } else {
     GTEST_SKIP() << "no write-protected place to try";
   }
-  EXPECT_EQ(ending([&] { fileopen(protecteddir + "/newfile", 1); }), "Permission denied");
-  EXPECT_EQ(ending([&] { fileopen(protectedfile, 1); }), "Path/File access error");
+  EXPECT_EQ(endreport([&] { fileopen(protecteddir + "/newfile", 1); }), "Permission denied");
+  EXPECT_EQ(endreport([&] { fileopen(protectedfile, 1); }), "Path/File access error");
   if (geteuid() != 0) chmod((dir / "ro").c_str(), 0755);
 }
 
 TEST_F(Files, FullDiskEndsTheWrite) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   fileopen("/dev/full", 1);
-  EXPECT_EQ(ending([] { fileput(1, "x"); }), "Disk full");
+  EXPECT_EQ(endreport([] { fileput(1, "x"); }), "Disk full");
 }
 
 // Every end of the program closes the files, so each case opens file 1 afresh.
@@ -200,17 +192,17 @@ TEST_F(Files, NumbersNotOpen) {
   };
   for (const row& r : rows) {
     fileopen((dir / "one").string(), 1);
-    EXPECT_EQ(ending(r.call), "Bad file name or number") << r.what;
+    EXPECT_EQ(endreport(r.call), "Bad file name or number") << r.what;
     EXPECT_EQ(filefree(), 1) << "the end closed the open file";
   }
   fileopen((dir / "one").string(), 1);
   fileclose(1);
-  EXPECT_EQ(ending([] { fileclose(1); }), "Bad file name or number");
+  EXPECT_EQ(endreport([] { fileclose(1); }), "Bad file name or number");
 }
 
 TEST_F(Files, NumberAlreadyOpen) {
   fileopen((dir / "one").string(), 1);
-  EXPECT_EQ(ending([&] { fileopen((dir / "two").string(), 1); }), "File already open");
+  EXPECT_EQ(endreport([&] { fileopen((dir / "two").string(), 1); }), "File already open");
 }
 
 TEST(Environment, ValueExactlyAsSet) {

@@ -13,6 +13,7 @@
 #include "lib/banner.h"
 #include "lib/tolm.h"
 #include "lib/tolm_internal.h"
+#include "tests/support/ending.h"
 
 namespace {
 
@@ -26,15 +27,6 @@ struct Grabin : ::testing::Test {
 
 int16_t start(int16_t type, const std::string& dir = "", int16_t font = 1, int16_t quiet = 1) {
   return grabin(type, dir, font, quiet);
-}
-
-template <class F> programended ending(F f) {
-  try {
-    f();
-  } catch (const programended& e) {
-    return e;
-  }
-  return {-1, ""};
 }
 
 std::string textrow(int row) {  // 1-based row of the text screen

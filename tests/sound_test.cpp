@@ -8,17 +8,9 @@
 #include "device/audio.h"
 #include "device/ends.h"
 #include "device/sound.h"
+#include "tests/support/ending.h"
 
 namespace {
-
-template <class F> std::string ending(F f) {
-  try {
-    f();
-  } catch (const programended& e) {
-    return e.report;
-  }
-  return "";
-}
 
 struct Sound : ::testing::Test {
   void SetUp() override {
@@ -186,7 +178,7 @@ TEST_F(Sound, BeepSoundsAfterQueuedMusic) {
 TEST_F(Sound, FaultsAreIllegalFunctionCalls) {
   const char* bad[] = {"X", "T", "T31", "T256", "O7", "O", "L0", "L65", "N85", "N", "P65", "P",
                        "B#", "E+", "C-", "F-", "M", "MX", "C0", "C65", "H", "!"};
-  for (const char* music : bad) EXPECT_EQ(ending([&] { musplay(music); }), "Illegal function call") << music;
+  for (const char* music : bad) EXPECT_EQ(endreport([&] { musplay(music); }), "Illegal function call") << music;
 }
 
 }  // namespace

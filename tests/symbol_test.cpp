@@ -15,6 +15,7 @@
 #include "device/numtext.h"
 #include "lib/tolm.h"
 #include "lib/tolm_internal.h"
+#include "tests/support/ending.h"
 
 namespace {
 
@@ -37,16 +38,6 @@ int at(int x, int y, int page = 0) { return screen.pages[page][y * 640 + x]; }
 
 void text(const std::string& s, int16_t x, int16_t y, int16_t op, int16_t colour) {
   symbol(s, x, y, op, colour);
-}
-
-// The ending a call causes: status and report, or -1 when it returns.
-template <class F> programended ending(F f) {
-  try {
-    f();
-  } catch (const programended& e) {
-    return e;
-  }
-  return {-1, ""};
 }
 
 std::vector<uint8_t> hexrows(const char* hex) {
