@@ -28,4 +28,16 @@ sed -n 3p "$dir/text.log" | grep -q $'^280\t331\t2\t14\tВерсия 7.0$' || {
 # The page: the character set in both fonts, one line per row of 32 codes.
 grep -c $'\t1\t15\t ' "$dir/text.log" | grep -qx 2 || { echo "character set rows:"; cat "$dir/text.log"; exit 1; }
 grep -q $'\t3\t14\t3 XOR' "$dir/text.log" || { echo "no XOR line"; exit 1; }
+# The banner's first line on the other adapters: its row follows the screen's height.
+for run in cga:121 ega:213; do
+  a=${run%%:*} row=${run##*:}
+  mkdir -p "$dir/$a"
+  status=0
+  TOLM_VIDEO=none TOLM_ADAPTER=$a TOLM_SHOTS="$dir/$a" TOLM_TEXTLOG="$dir/$a/text.log" \
+    TOLM_KEYS='{shot banner}' timeout 120 "$build/banner" >"$dir/$a/out" 2>&1 || status=$?
+  [ "$status" -eq 3 ] || { echo "$a: banner ended with status $status"; cat "$dir/$a/out"; exit 1; }
+  [ -s "$dir/$a/banner.png" ] || { echo "$a: no banner.png"; exit 1; }
+  want=$(printf '108\t%s\t2\t14\tTOLM - библиотека графических подпрограмм для Q-BASICа' "$row")
+  [ "$(head -n 1 "$dir/$a/text.log")" = "$want" ] || { echo "$a: first line"; head -n 1 "$dir/$a/text.log"; exit 1; }
+done
 echo "banner example: shots and text log as expected"
