@@ -268,4 +268,67 @@ INSTANTIATE_TEST_SUITE_P(Pictures, Scripted, ::testing::ValuesIn(allpictures()),
                                   std::to_string(i.param.mode);
                          });
 
+// Chosen segments and points straight into the output stage, where rounding
+// decides: halves of file units, the clamps, one-dot segments, the rows of the
+// proportional layout, clearing with colour 0.
+struct outputcase {
+  const char* name;
+  int16_t mode;                       // page mode: 8 file, 1..3 raster
+  std::vector<std::vector<float>> ops; // {x, y, colour} a point, {x1, y1, x2, y2, colour} a segment
+};
+
+class Directed : public ::testing::TestWithParam<outputcase> {};
+
+TEST_P(Directed, OutputStageAgreesWithTheModel) {
+  const outputcase& c = GetParam();
+  librarystate(349);
+  model::picture m;
+  int16_t mode = c.mode;
+  page(mode, 0);
+  m.page(c.mode, 0);
+  for (const auto& o : c.ops) {
+    if (o.size() == 3) {
+      pointout(o[0], o[1], int16_t(o[2]));
+      m.pointout(o[0], o[1], int16_t(o[2]));
+    } else {
+      segout(o[0], o[1], o[2], o[3], int16_t(o[4]));
+      m.segout(o[0], o[1], o[2], o[3], int16_t(o[4]));
+    }
+  }
+  std::string bytes = picturebytes();
+  if (c.mode == 8) {
+    EXPECT_EQ(bytes, m.file);
+  }
+  for (int i = 0; i < 640 * 350; ++i)
+    ASSERT_EQ(int(screen.pages[1][i]), int(m.raster[i]))
+        << "page 1 pixel (" << i % 640 << ", " << i / 640 << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Directed,
+    ::testing::Values(
+        outputcase{"FileHalvesGoToEven", 8, {{10.01f, 0, 10.03f, 0, 3}, {10.05f, 0.5f, 3}}},
+        outputcase{"FileClamps", 8, {{-0.4f, -0.2f, 639.995f, 349.9f, 15}, {639.99f, 0, 2}}},
+        outputcase{"FileColourMinusOneBeforeAnyColourRecord", 8, {{1, 1, 5, 5, -1}, {5, 5, 9, 1, 0}}},
+        outputcase{"PenNearerToTheSecondEnd", 8, {{50, 50, 3}, {10, 10, 50.01f, 50.01f, 3}}},
+        outputcase{"MediumOneDotSegment", 1, {{10.1f, 10.1f, 10.2f, 10.2f, 7}}},
+        outputcase{"MediumClearAfterSet", 1, {{0, 0, 100, 40, 9}, {0, 0, 100, 40, 0}}},
+        outputcase{"SmallSteepAndFlat", 2, {{3.5f, 1.5f, 4.2f, 40.7f, 1}, {600.5f, 300.25f, 20.75f, 290.5f, 4}}},
+        outputcase{"ProportionalLastRows", 3, {{0, 348.9f, 639, 349, 5}, {320, 349, 2}, {5, 0, 5, 349, 1}}},
+        outputcase{"ProportionalPointRowDiffersFromSegmentRow", 3, {{100, 121, 6}, {101, 121, 101, 121, 6}}}),
+    [](const ::testing::TestParamInfo<outputcase>& i) { return std::string(i.param.name); });
+
+// Distances of the pen are compared as singles: 5001^2 and 5000^2 + 100^2 differ
+// by one but are the same single, and on a tie the segment keeps its direction.
+TEST(PenDistance, SinglesThatTieKeepTheGivenOrder) {
+  librarystate(349);
+  startrecording();
+  float y = 100 / tolm.fileyscale;
+  ASSERT_EQ(std::lrint(double(y) * tolm.fileyscale), 100);
+  pointout(0, 0, 1);
+  segout(100.02f, 0, 100, y, 1);
+  EXPECT_EQ(picturewords(), records({colourrec(1), moverec(0, 0), drawrec(0, 0), moverec(5001, 0),
+                                     drawrec(5000, 100)}));
+}
+
 }  // namespace
