@@ -1,7 +1,8 @@
 // Lines in world coordinates: ln draws one segment, lineo a polyline or its
 // points. Segments are clipped to the window's world limits in single
-// precision (every intermediate a float), first in y, then in x, and handed
-// to the output stage in pixel coordinates.
+// precision (every variable a single), first in y, then in x, and handed
+// to the output stage in pixel coordinates. Each step is worked out in double
+// and kept as a single, as every real expression of the library.
 #include <cstdlib>
 #include <utility>
 
@@ -11,6 +12,13 @@
 
 // Clip (x1, y1)-(x2, y2) to the window's limits; false when nothing is left.
 // A segment that only touches the limits from outside is dropped.
+static float share(float t, float a, float b) {  // t a + (1 - t) b
+  return static_cast<float>(double(t) * a + (1.0 - t) * b);
+}
+static float part(float lim, float a, float b) {  // (lim - a) / (b - a)
+  return static_cast<float>((double(lim) - a) / (double(b) - a));
+}
+
 static bool clip(const windowrecord& w, float& x1, float& y1, float& x2, float& y2) {
   if (y1 > y2) {
     std::swap(x1, x2);
@@ -18,14 +26,14 @@ static bool clip(const windowrecord& w, float& x1, float& y1, float& x2, float& 
   }
   if (!(y2 <= w.ymax && y1 >= w.ymin)) {
     if (y1 >= w.ymax || y2 <= w.ymin) return false;
-    float t = (w.ymax - y2) / (y1 - y2);
+    float t = part(w.ymax, y2, y1);
     if (t > 0 && t < 1) {
-      x2 = t * x1 + (1 - t) * x2;
+      x2 = share(t, x1, x2);
       y2 = w.ymax;
     }
-    t = (w.ymin - y2) / (y1 - y2);
+    t = part(w.ymin, y2, y1);
     if (t > 0 && t < 1) {
-      x1 = t * x1 + (1 - t) * x2;
+      x1 = share(t, x1, x2);
       y1 = w.ymin;
     }
   }
@@ -35,22 +43,26 @@ static bool clip(const windowrecord& w, float& x1, float& y1, float& x2, float& 
   }
   if (!(x1 >= w.xmin && x2 <= w.xmax)) {
     if (x1 >= w.xmax || x2 <= w.xmin) return false;
-    float t = (w.xmin - x2) / (x1 - x2);
+    float t = part(w.xmin, x2, x1);
     if (t > 0 && t < 1) {
-      y1 = t * y1 + (1 - t) * y2;
+      y1 = share(t, y1, y2);
       x1 = w.xmin;
     }
-    t = (w.xmax - x2) / (x1 - x2);
+    t = part(w.xmax, x2, x1);
     if (t > 0 && t < 1) {
-      y2 = t * y1 + (1 - t) * y2;
+      y2 = share(t, y1, y2);
       x2 = w.xmax;
     }
   }
   return true;
 }
 
-static float column(const windowrecord& w, float x) { return w.xoff + w.xscale * x; }
-static float row(const windowrecord& w, float y) { return w.yoff + w.yscale * y; }
+static float column(const windowrecord& w, float x) {
+  return static_cast<float>(w.xoff + double(w.xscale) * x);
+}
+static float row(const windowrecord& w, float y) {
+  return static_cast<float>(w.yoff + double(w.yscale) * y);
+}
 
 static void clippedsegment(const windowrecord& w, float x1, float y1, float x2, float y2,
                            int16_t colour) {

@@ -12,26 +12,25 @@ static const windowrecord& pointwindow(int16_t window, int16_t operation) {
   return windows[window];
 }
 
-// FIX of a single into a 16-bit integer; a value the integer cannot hold is
+// FIX of a real into a 16-bit integer; a value the integer cannot hold is
 // an "Overflow", as for every real stored into an integer.
-static int16_t fix16(float v) {
-  float t = std::trunc(v);
-  if (!(t >= -32768.0f && t <= 32767.0f)) runerror("Overflow");
+static int16_t fix16(double v) {
+  double t = std::trunc(v);
+  if (!(t >= -32768.0 && t <= 32767.0)) runerror("Overflow");
   return static_cast<int16_t>(t);
 }
 
 void matpic(const int16_t& window, const float& x, const float& y, int16_t& px, int16_t& py) {
   const windowrecord& w = pointwindow(window, 7);
-  float cx = w.xscale * x + w.xoff;
-  float cy = w.yscale * y + w.yoff;
-  px = fix16(cx);
-  py = fix16(cy);
+  // The mapped value is truncated as computed, without a stop in a single.
+  px = fix16(double(w.xscale) * x + w.xoff);
+  py = fix16(double(w.yscale) * y + w.yoff);
 }
 
 void psetmat(const int16_t& window, const float& x, const float& y, const int16_t& colour) {
   const windowrecord& w = pointwindow(window, 8);
   int16_t c = normcolour(colour);
-  float px = w.xscale * x + w.xoff;
-  float py = w.yscale * y + w.yoff;
+  float px = static_cast<float>(double(w.xscale) * x + w.xoff);
+  float py = static_cast<float>(double(w.yscale) * y + w.yoff);
   if (w.left <= px && px <= w.right && w.top <= py && py <= w.bottom) pointout(px, py, c);
 }

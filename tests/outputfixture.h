@@ -10,9 +10,11 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include <stdlib.h>
 #include <unistd.h>
 
 #include "device/display.h"
@@ -25,12 +27,22 @@
 
 // The state grabin leaves for an adapter of nativemaxy rows, in graphics mode
 // already, with "temp.gi" in a scratch directory of this test.
+//
+// The directory is made by mkdtemp, so no other test process (running at the
+// same time, or earlier under the same pid) shares or removes it, and it is
+// kept short: picpath holds 40 characters, and a longer path would be cut to a
+// name that processes could share (TMPDIR is used only when it leaves room).
 inline std::string outputscratch() {
   // Made once per test program, removed when it ends.
   static const struct scratch {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("tolm-output-" + std::to_string(::getpid()));
-    scratch() { std::filesystem::create_directories(dir); }
+    std::filesystem::path dir;
+    scratch() {
+      std::string base = std::filesystem::temp_directory_path().string();
+      if (base.size() + std::string("/tolm-XXXXXX/temp.gi").size() > 40) base = "/tmp";
+      std::string tmpl = base + "/tolm-XXXXXX";
+      if (::mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("no scratch directory");
+      dir = tmpl;
+    }
     ~scratch() {
       std::error_code ec;
       std::filesystem::remove_all(dir, ec);
@@ -46,7 +58,8 @@ inline void librarystate(int16_t nativemaxy) {
   tolm.charheight = nativemaxy == 199 ? 8 : 16;
   tolm.fontcode = nativemaxy == 199 ? 0 : 2;
   std::string path = outputscratch() + "/temp.gi";
-  tolm.picpath = path.size() < 40 ? path + std::string(40 - path.size(), ' ') : path.substr(0, 40);
+  ASSERT_LE(path.size(), 40u) << path;
+  tolm.picpath = path + std::string(40 - path.size(), ' ');
   for (windowrecord& w : windows) w = windowrecord{};
   setadapter(adapter::vga);
   keyscriptset("");

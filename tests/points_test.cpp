@@ -88,3 +88,26 @@ INSTANTIATE_TEST_SUITE_P(Colours, PsetmatColour,
                                            psetcolour{199, 7, 1}, psetcolour{479, 0, 0}));
 
 }  // namespace
+
+namespace {
+
+// World x 0..3 on columns 100..500: xscale and xoff are singles just off 400/3
+// and 100, and x = 1.935 maps to 357.99999 when worked out in double. A mapped
+// point is rounded once into a single (358); matpic truncates the value as
+// computed (357).
+TEST(Mapping, RoundedOnceIntoASingleTruncatedAsComputed) {
+  librarystate(349);
+  region(1, 100, 500, 50, 300, 0, 3, 0, 1, 0);
+  psetmat(1, 1.935f, 0.5f, 9);
+  EXPECT_EQ(pixget(358, 175), 9);
+  EXPECT_EQ(pixget(357, 175), 0);
+  ln(1, 1.935f, 0.2f, 1.935f, 0.8f, 12);
+  EXPECT_EQ(pixget(358, 200), 12);
+  EXPECT_EQ(pixget(357, 200), 0);
+  int16_t px = 0, py = 0;
+  matpic(1, 1.935f, 0.5f, px, py);
+  EXPECT_EQ(px, 357);
+  EXPECT_EQ(py, 175);
+}
+
+}  // namespace
