@@ -279,15 +279,15 @@ class Session:
             if isinstance(v, tuple):
                 v = radix(v)
             self.N = nearest(v)
-            if self.N is None:
-                raise Unsettled('number of variables beyond 16 bits')
+            if self.N is None:          # beyond 16 bits: the field reopens
+                if not math.isinf(v):
+                    self.textN = numtext_double(float(round(v))).encode()
+                continue
             self.textN = numtext_int(self.N).encode()
-            if self.N < 100:
+            if self.N < 100 and self.N != 1:
                 break
         if self.N < 1:
             raise Ended(0)
-        if self.N == 1:
-            raise Unsettled('one variable')
         self.draw(self.textN, 340, 100, 1, 15)
         self.M = self.N - 1
 
@@ -295,13 +295,14 @@ class Session:
         while True:
             self.draw(prompt, 100, y, 1, 15)
             text = self.editlin(getattr(self, name), 125, y, 13)
+            setattr(self, name, text)
             v = textnum(text.decode('cp866'))
             if isinstance(v, tuple):
                 v = float(radix(v))
-            if math.isinf(v) or abs(v) > 1e30:
-                raise Unsettled('end point beyond the windows')
+            if math.isinf(v):           # beyond every double: reopened as typed
+                continue
             setattr(self, name, numtext_double(v).encode())
-            if v >= 0:
+            if 0 <= v <= 1e38:          # the largest the picture's windows hold
                 break
         if v == 0:
             raise Ended(0)
@@ -357,12 +358,17 @@ class Session:
                 return
             self.shownArea = value
         self.pictureReady = 1
-        number = numtext_single(value) if abs(value) <= 3.4028234663852886e38 else None
-        if number is None:
-            raise Unsettled('an area beyond the single range')
-        self.draw('S =' + number + ' ' * max(0, 14 - len(number)), 50, 90, 1, 10)
+        if math.isnan(value) or math.isinf(value):
+            raise Unsettled('an area beyond every double')
+        if math.isinf(single(value)):   # beyond the single range: the double form
+            number = numtext_double(value)
+        else:
+            number = numtext_single(value)
+        self.areawidth = max(self.areawidth, len(number))
+        self.draw('S =' + number + ' ' * (self.areawidth - len(number)), 50, 90, 1, 10)
 
     def picture(self):
+        self.areawidth = 14
         for x, y, op, colour, text in axistitles(self.N, self.X1, self.Y1):
             self.draw(text, x, y, op, colour)
 
@@ -373,8 +379,6 @@ class Session:
             return
         self.draw('Минимум найден', 33, 2, 2, 15)
         self.draw('Минимум pавен ' + numtext_double(self.F0), 330, 250, 2, 15)
-        if self.count > 32767:
-            raise Unsettled('a count beyond 16 bits')
         self.draw('Итераций -' + numtext_int(self.count), 44, 121, 2, 2)
         if self.waitkey() == ESC:
             raise Ended(0)
@@ -446,7 +450,7 @@ class Unsettled(Exception):
 def radix(v):
     _, digits, base = v
     n = int(digits, base) if digits else 0
-    return n
+    return n - 65536 if 32768 <= n <= 65535 else n   # four hex digits: a 16-bit word
 
 # ---------------------------------------------------------------- windows
 
@@ -578,6 +582,9 @@ def searchcases():
         ('2', '1', '1.1999999', 0, 1), ('2', '11', '1', 1, 0), ('6', '0.9', '3', 1, 0),
         ('2.5', '1', '1', 0, 0), ('3.5', '1', '2', 1, 0), ('20', '1', '1', 0, 1),
         ('2', '123456789', '1', 1, 0), ('2', '1', '1e6', 0, 1), ('3', '1d5', '2', 0, 0),
+        ('3', '25', '1', 1, 0), ('2', '1E37', '1', 1, 0), ('2', '1', '1E37', 1, 1),
+        ('2', '1E-30', '1', 1, 0), ('2', '1', '1E-30', 0, 0), ('99', '1', '1', 0, 1),
+        ('50', '2', '.5', 0, 0), ('33', '1', '3', 1, 1), ('2', '1E38', '1E38', 1, 0),
     ]
     rnd = random.Random(1975)
     for _ in range(24):
@@ -606,7 +613,14 @@ def dialogcases():
         answers('2', '1', '1', 0, 0, after=[HOLD, ENTER, ENTER, ENTER, ENTER, ENTER, HOLD, ESC]),
         answers('2', '1', '1', 0, 0, after=[HOLD, b'x'] + [ENTER] * 5 + [HOLD, ESC]),
         [ENTER, ENTER, ENTER, ('x', 72), b'a', ('x', 80), ENTER, ('x', 77), ESC],
-        [ESC] + typed('3е5') + [ENTER],                    # a Cyrillic letter after the 1
+        [ESC] + typed('3е5') + [ENTER],                    # a Cyrillic letter after the 3
+        [ESC] + typed('1') + [ENTER, ESC] + typed('2') + [ENTER, F10],   # one variable reopens
+        [ESC] + typed('9e9') + [ENTER, ESC] + typed('.5') + [ENTER],     # beyond 16 bits
+        [ESC] + typed('&HF') + [ENTER, F10],
+        [ENTER] + typed('1e999') + [ENTER, ESC] + typed('1e39') + [ENTER, ESC]
+        + typed('&HFFFF') + [ENTER] + typed('1e-400') + [ENTER],
+        [ENTER] + typed('32767.5') + [ENTER] + typed('-1d400') + [ENTER, ESC, ENTER],
+        [ENTER, ESC] + typed('я' * 20) + [ENTER, ESC, ENTER],
     ]
     return cases
 
