@@ -122,6 +122,7 @@ def nearest(v):
 # key; HOLD stands for the script's {wait}: what follows it is typed only when
 # the program waits for a key.
 HOLD = 'hold'
+SHOT = 'shot'         # {shot result}: as HOLD, then a picture of the screen
 ENTER, ESC, BS = b'\r', b'\x1b', b'\x08'
 F10, LEFT, RIGHT, HOME, END, DEL = (('x', s) for s in (68, 75, 77, 71, 79, 83))
 SCRIPTNAMES = {68: 'f10', 75: 'left', 77: 'right', 71: 'home', 79: 'end', 83: 'del',
@@ -133,6 +134,8 @@ def script(keys):
     for k in keys:
         if k == HOLD:
             out += '{wait}'
+        elif k == SHOT:
+            out += '{shot result}'
         elif isinstance(k, tuple):
             out += '{%s}' % SCRIPTNAMES[k[1]]
         elif k == b'{':
@@ -181,14 +184,14 @@ class Session:
         self.log.append((x, y, op, colour, text))
 
     def waitkey(self):
-        while self.keys and self.keys[0] == HOLD:
+        while self.keys and self.keys[0] in (HOLD, SHOT):
             self.keys.pop(0)
         if not self.keys:
             raise Ended(3)
         return self.keys.pop(0)
 
     def pollkey(self):
-        if self.keys and self.keys[0] != HOLD:
+        if self.keys and self.keys[0] not in (HOLD, SHOT):
             return self.keys.pop(0)
         return None
 
@@ -358,6 +361,7 @@ class Session:
                 return
             self.shownArea = value
         self.pictureReady = 1
+        self.drawn.append([single(v) for v in Y[1:self.N + 1]])
         if math.isnan(value) or math.isinf(value):
             raise Unsettled('an area beyond every double')
         if math.isinf(single(value)):   # beyond the single range: the double form
@@ -369,6 +373,7 @@ class Session:
 
     def picture(self):
         self.areawidth = 14
+        self.drawn = []
         for x, y, op, colour, text in axistitles(self.N, self.X1, self.Y1):
             self.draw(text, x, y, op, colour)
 
@@ -511,6 +516,115 @@ def axistitles(N, X1, Y1):
         out.append((tx, w['top'] - 1, 2, 7, yt))
     return out
 
+# ---------------------------------------------------------------- the picture
+
+def pngpixels(path):
+    """The pixels of an 8-bit RGB PNG as rows of 0xRRGGBB."""
+    import zlib
+    with open(path, 'rb') as f:
+        data = f.read()
+    pos, idat = 8, b''
+    while pos < len(data):
+        length, kind = struct.unpack('>I4s', data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b'IHDR':
+            w, h, depth, colourtype = struct.unpack('>IIBB', body[:10])
+            assert depth == 8 and colourtype in (2, 6), 'an RGB picture expected'
+            bpp = 3 if colourtype == 2 else 4
+        elif kind == b'IDAT':
+            idat += body
+        pos += 12 + length
+    raw = zlib.decompress(idat)
+    rows, prev, stride = [], bytearray(w * bpp), w * bpp
+    for y in range(h):
+        line = raw[y * (stride + 1):(y + 1) * (stride + 1)]
+        kind, cur = line[0], bytearray(line[1:])
+        for i in range(stride):
+            a = cur[i - bpp] if i >= bpp else 0
+            b = prev[i]
+            c = prev[i - bpp] if i >= bpp else 0
+            if kind == 1:
+                cur[i] = (cur[i] + a) & 255
+            elif kind == 2:
+                cur[i] = (cur[i] + b) & 255
+            elif kind == 3:
+                cur[i] = (cur[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                pa, pb, pc = abs(b - c), abs(a - c), abs(a + b - 2 * c)
+                cur[i] = (cur[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append([cur[i] << 16 | cur[i + 1] << 8 | cur[i + 2] for i in range(0, stride, bpp)])
+        prev = cur
+    return rows
+
+
+WHITE, LIGHTBLUE = 0xFFFFFF, 0x5555FF   # attributes 15 and 9
+
+
+def pixelof(w, x, y):
+    """The screen pixel of a world point, or None where single and double
+    working of the mapping could truncate to different pixels."""
+    a = (math.trunc(single(w['xoff'] + w['xscale'] * x)), math.trunc(single(w['yoff'] + w['yscale'] * y)))
+    b = (math.trunc(single(w['xoff'] + single(w['xscale'] * x))),
+         math.trunc(single(w['yoff'] + single(w['yscale'] * y))))
+    return a if a == b else None
+
+
+def picturefaults(model, rows):
+    """Where the picture of a finished search differs from what the model drew."""
+    faults = []
+    N, X1, Y1 = model.N, model.X1, model.Y1
+    ytop = ytopof(Y1)
+    curve = window(190, 999, 5, 999, single(-0.03), single(X1 + single(0.03)), single(-0.05), ytop)
+    XS = [single((k - 1) * X1 / model.M) for k in range(1, N + 1)]
+
+    def nodes(ys):
+        for x, y in zip(XS, ys):
+            if curve['xmin'] < x < curve['xmax'] and curve['ymin'] < y < curve['ymax']:
+                p = pixelof(curve, x, y)
+                if p:
+                    yield p
+
+    last = set(nodes(model.drawn[-1]))
+    for px, py in last:
+        if rows[py][px] != WHITE:
+            faults.append('node of the last line at %s is %06x' % ((px, py), rows[py][px]))
+    if len(model.drawn) > 1:
+        trace = set(nodes(model.drawn[-2])) - last
+        for px, py in trace:
+            if rows[py][px] not in (LIGHTBLUE, WHITE):
+                faults.append('node of the trace at %s is %06x' % ((px, py), rows[py][px]))
+    if N == 2:
+        phase = window(0, 185, 150, 999, 0.0, ytop, 0.0, ytop)
+        d = single(0.0052)
+        def corners(m):
+            m1, m2 = m
+            a, b = single(m1 + d), single(m2 + d)
+            for x, y in ((m1, m2), (a, m2), (a, b), (m1, b)):
+                p = (math.trunc(single(phase['xoff'] + phase['xscale'] * x)),
+                     math.trunc(single(phase['yoff'] + phase['yscale'] * y)))
+                if (phase['left'] <= p[0] <= phase['right'] and phase['top'] <= p[1] <= phase['bottom']
+                        and pixelof(phase, x, y)):
+                    yield p
+        final = set(corners(model.drawn[-1]))
+        trail = set()
+        for m in model.drawn[:-1]:
+            trail |= set(corners(m))
+        trail -= final
+        for p in final:
+            if rows[p[1]][p[0]] != WHITE:
+                faults.append('marker corner at %s is %06x' % (p, rows[p[1]][p[0]]))
+        for p in trail:
+            if rows[p[1]][p[0]] != LIGHTBLUE:
+                faults.append('trail corner at %s is %06x' % (p, rows[p[1]][p[0]]))
+        painted = {(x, y) for y in range(phase['top'], phase['bottom'] + 1)
+                   for x in range(phase['left'], phase['right'] + 1)
+                   if rows[y][x] in (WHITE, LIGHTBLUE)}
+        stray = painted - final - trail
+        if len(stray) > 8:   # the mapping's last bit may move a few corners
+            faults.append('%d points of the phase window painted where no marker was, e.g. %s'
+                          % (len(stray), sorted(stray)[:4]))
+    return faults
+
 # ---------------------------------------------------------------- the comparison
 
 AXISTITLES = {'X', 'Y', 'Y1', 'Y2'}
@@ -625,7 +739,13 @@ def dialogcases():
     return cases
 
 
-def compare(build, keys, work, label):
+def picturecases():
+    return [('2', '1', '1', 0, 0), ('2', '1', '1', 1, 1), ('2', '.5', '2', 0, 1),
+            ('2', '3', '.4', 1, 0), ('2', '1', '5', 0, 1), ('3', '1', '1', 0, 1),
+            ('5', '2', '1.5', 1, 0), ('99', '1', '1', 0, 1)]
+
+
+def compare(build, keys, work, label, picture=False):
     model = Session(keys)
     try:
         status = model.run()
@@ -637,6 +757,10 @@ def compare(build, keys, work, label):
         return False, '%s: status %s, expected %s' % (label, got_status, status)
     if not same(model.log, got):
         return False, '%s: %s' % (label, firstdifference(model.log, got))
+    if picture:
+        faults = picturefaults(model, pngpixels(os.path.join(work, 'result.png')))
+        if faults:
+            return False, '%s: %s' % (label, '; '.join(faults[:6]))
     return True, ''
 
 
@@ -654,6 +778,13 @@ def main():
             if ok is None:
                 print('skipped', script(keys), why)
                 continue
+            runs += 1
+            if not ok:
+                failures += 1
+                print('FAIL', why)
+        for c in picturecases():
+            keys = answers(*c, after=[SHOT, ESC])
+            ok, why = compare(build, keys, work, 'picture ' + ' '.join(map(str, c)), True)
             runs += 1
             if not ok:
                 failures += 1
