@@ -80,7 +80,7 @@ def textnum(text):
         i = 2
         while i < len(s) and s[i] in ok:
             i += 1
-        return None if i == 2 else ('radix', s[2:i], base)
+        return 0.0 if i == 2 else ('radix', s[2:i], base)
     i = 0
     out = ''
     if i < len(s) and s[i] in '+-':
@@ -745,11 +745,51 @@ def picturecases():
             ('5', '2', '1.5', 1, 0), ('99', '1', '1', 0, 1)]
 
 
-def compare(build, keys, work, label, picture=False):
-    model = Session(keys)
+NUMBERS = ['1e999', '-0', '.5', '32767.5', '1e-400', '&HFFFF', '1d5', '  7', '+3', '1e', '.',
+           '-', '&H', '&O777', '1E+38', '1.0000001E38', '9e9', '.0000001', '4.9e-324', '1e-320',
+           '2', '99', '100', '3.5', '1.2', '-1', '0.7', '1D-3', '2e1', '12345678901234567890']
+EDITS = [BS, DEL, LEFT, RIGHT, HOME, END, ESC, ('x', 72), ('x', 80), ('x', 59), b'\t', b'\x00']
+
+
+def fuzzfield(rnd):
+    keys = [ESC] if rnd.random() < 0.7 else []
+    for _ in range(rnd.choice([1, 1, 2])):
+        keys += typed(rnd.choice(NUMBERS))
+    for _ in range(rnd.choice([0, 0, 1, 3, 8])):
+        r = rnd.random()
+        if r < 0.4:
+            keys.append(rnd.choice(EDITS))
+        elif r < 0.7:
+            keys.append(bytes([rnd.randint(32, 126)]))
+        elif r < 0.85:
+            keys += typed(rnd.choice('абвгдеёжзийклмнопрстуфхцчшщъыьэюяАБВЯ'))
+        else:
+            keys.append(bytes([rnd.randint(128, 255)]))
+    if rnd.random() < 0.05:
+        keys += typed('7' * rnd.randint(10, 40))
+    keys.append(F10 if rnd.random() < 0.03 else ENTER)
+    return keys
+
+
+def fuzzsession(rnd):
+    keys = []
+    for _ in range(rnd.choice([1, 1, 2])):
+        keys += fuzzfield(rnd) + fuzzfield(rnd) + fuzzfield(rnd)
+        for _ in range(2):
+            keys += [rnd.choice([b' ', LEFT, b'x', ('x', 72)]) for _ in range(rnd.randint(0, 3))]
+            keys.append(ESC if rnd.random() < 0.05 else ENTER)
+        keys.append(b'q')     # abandons the search at its first evaluation
+    return keys + [HOLD, ESC]
+
+
+def compare(build, keys, work, label, picture=False, limit=200000):
+    model = Session(keys, limit)
     try:
         status = model.run()
     except Unsettled as why:
+        status, _ = runprogram(build, keys, work, 20)
+        if status not in (0, 3):
+            return False, '%s: status %s (%s)' % (label, status, why)
         return None, 'unsettled: %s' % why
     got_status, got = runprogram(build, keys, work)
     got = fromtitle(got)
@@ -785,6 +825,17 @@ def main():
         for c in picturecases():
             keys = answers(*c, after=[SHOT, ESC])
             ok, why = compare(build, keys, work, 'picture ' + ' '.join(map(str, c)), True)
+            runs += 1
+            if not ok:
+                failures += 1
+                print('FAIL', why)
+        count = int(sys.argv[2]) if len(sys.argv) > 2 and sys.argv[2].isdigit() else 50
+        rnd = random.Random(866)
+        for i in range(count):
+            keys = fuzzsession(rnd)
+            ok, why = compare(build, keys, work, 'fuzz %d %s' % (i, script(keys)), limit=20000)
+            if ok is None:
+                continue
             runs += 1
             if not ok:
                 failures += 1
