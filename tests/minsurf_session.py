@@ -6,7 +6,8 @@ line of the text log (TOLM_TEXTLOG) from the first title screen on, except the
 axis labels and the two address lines (checked by place only), and the exit
 status.
 
-  minsurf_session.py BUILD_DIR [SOURCE_DIR]   run the table and the seeded cases
+  minsurf_session.py BUILD_DIR [SOURCE_DIR]   the tables and 50 seeded random sessions
+  minsurf_session.py BUILD_DIR COUNT          the same with COUNT random sessions
 """
 import math
 import os
