@@ -31,9 +31,16 @@ run() {
   if [ $# -ge 4 ] && ! grep -qF -- "$4" "$dir/run/out"; then
     echo "FAIL [$1]: no report '$4':"; cat "$dir/run/out"; failures=$((failures + 1))
   fi
+  # Every end leaves its snapshot: the picture, and the cells of the text screen.
+  if [ ! -s "$dir/run/end.png" ] || [ ! -f "$dir/run/end.txt" ]; then
+    echo "FAIL [$1]: no end snapshot"; ls "$dir/run"; failures=$((failures + 1))
+  elif [ "$3" -eq 1 ] && ! grep -q '^STOP' "$dir/run/end.txt"; then
+    echo "FAIL [$1]: end.txt:"; cat "$dir/run/end.txt"; failures=$((failures + 1))
+  fi
 }
 run progend '{wait}e' 0
-run progstop '{wait}s' 1 STOP
+run progstop '{wait}{shot mid}s' 1 STOP
+[ -s "$dir/run/mid.png" ] || { echo "FAIL [progstop]: no shot mid"; failures=$((failures + 1)); }
 run "run-time error" '{wait}o' 2 Overflow
 run ctrl-break '{wait}{ctrl-break}' 0 '*Break*'
 run "key script ended" '{wait}x' 3 'key script ended'
