@@ -225,35 +225,11 @@ static long pixelcoord(double v) {
   return std::lrint(v);
 }
 
-// Cut a line to a band of the plane that still holds the whole screen, so that
-// the walk below stays short; the points kept lie on the original line.
-static bool cutline(double& x1, double& y1, double& x2, double& y2) {
-  const double lo = -4096, hix = 640 + 4096, hiy = 480 + 4096;
-  double t0 = 0, t1 = 1, dx = x2 - x1, dy = y2 - y1;
-  auto edge = [&](double p, double q) {
-    if (p == 0) return q >= 0;
-    double r = q / p;
-    if (p < 0) {
-      if (r > t1) return false;
-      t0 = std::max(t0, r);
-    } else {
-      if (r < t0) return false;
-      t1 = std::min(t1, r);
-    }
-    return true;
-  };
-  if (!edge(-dx, x1 - lo) || !edge(dx, hix - x1) || !edge(-dy, y1 - lo) || !edge(dy, hiy - y1))
-    return false;
-  double nx1 = x1 + t0 * dx, ny1 = y1 + t0 * dy;
-  x2 = x1 + t1 * dx;
-  y2 = y1 + t1 * dy;
-  x1 = nx1;
-  y1 = ny1;
-  return true;
-}
-
 // Bresenham walk along the major axis from the end with the smaller x, both ends
-// included; pixels off the screen are passed over, so a clipped line keeps
+// included. Step k of the walk (k = 0 at the first end) lies m = (2 d k + D - 1)
+// div 2D minor steps away, D and d the major and minor extents, with the error
+// term 2 d (k + 1) - D - 2 D m: so the walk can start at the first step that
+// reaches the screen and stop after the last one, and a clipped line keeps
 // exactly the pixels of the whole line.
 static void walkline(long x1, long y1, long x2, long y2, uint8_t a) {
   if (x1 > x2 || (x1 == x2 && y1 > y2)) {
@@ -262,8 +238,11 @@ static void walkline(long x1, long y1, long x2, long y2, uint8_t a) {
   }
   long dx = x2 - x1, dy = std::labs(y2 - y1), sy = y2 >= y1 ? 1 : -1;
   if (dx >= dy) {
-    long e = 2 * dy - dx, y = y1;
-    for (long x = x1; x <= x2; ++x) {
+    long k0 = std::max(0L, -x1), k1 = std::min(dx, 639 - x1);
+    if (k0 > k1) return;
+    long m = dx == 0 ? 0 : (2 * dy * k0 + dx - 1) / (2 * dx);
+    long e = 2 * dy * (k0 + 1) - dx - 2 * dx * m, y = y1 + sy * m;
+    for (long x = x1 + k0; x <= x1 + k1; ++x) {
       plot(static_cast<int>(x), static_cast<int>(y), a);
       if (e > 0) {
         y += sy;
@@ -272,8 +251,12 @@ static void walkline(long x1, long y1, long x2, long y2, uint8_t a) {
       e += 2 * dy;
     }
   } else {
-    long e = 2 * dx - dy, x = x1;
-    for (long i = 0, y = y1; i <= dy; ++i, y += sy) {
+    long last = screen.lastrow;
+    long k0 = std::max(0L, sy > 0 ? -y1 : y1 - last), k1 = std::min(dy, sy > 0 ? last - y1 : y1);
+    if (k0 > k1) return;
+    long m = (2 * dx * k0 + dy - 1) / (2 * dy);
+    long e = 2 * dx * (k0 + 1) - dy - 2 * dy * m, x = x1 + m;
+    for (long i = k0, y = y1 + sy * k0; i <= k1; ++i, y += sy) {
       plot(static_cast<int>(x), static_cast<int>(y), a);
       if (e > 0) {
         ++x;
@@ -286,16 +269,7 @@ static void walkline(long x1, long y1, long x2, long y2, uint8_t a) {
 
 void drawline(double x1, double y1, double x2, double y2, int colour, int) {
   if (!graphics()) illegal();
-  long ix1 = pixelcoord(x1), iy1 = pixelcoord(y1), ix2 = pixelcoord(x2), iy2 = pixelcoord(y2);
-  double cx1 = ix1, cy1 = iy1, cx2 = ix2, cy2 = iy2;
-  if (!cutline(cx1, cy1, cx2, cy2)) return;
-  if (cx1 != ix1 || cy1 != iy1 || cx2 != ix2 || cy2 != iy2) {
-    ix1 = std::lrint(cx1);
-    iy1 = std::lrint(cy1);
-    ix2 = std::lrint(cx2);
-    iy2 = std::lrint(cy2);
-  }
-  walkline(ix1, iy1, ix2, iy2, attribute(colour));
+  walkline(pixelcoord(x1), pixelcoord(y1), pixelcoord(x2), pixelcoord(y2), attribute(colour));
   touched();
 }
 

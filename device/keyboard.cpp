@@ -22,13 +22,17 @@ std::string keypoll() {
 }
 
 // The program waits for a key: {wait} and {shot} steps of a script are passed now.
-// With the script used up and no window to type in, nothing can come any more.
+// With the script used up and no window to type in, nothing can come any more:
+// a Ctrl+Break it typed last still ends the program as Ctrl+Break does.
 void keyidle() {
   hostidle();
   if (interruptpending()) breakcheck();  // a signal while waiting ends the program now
   if (!buffer.empty()) return;
   keyscriptidle();
-  if (keyscriptdone() && hostheadless()) progexit(3, "key script ended");
+  if (keyscriptdone() && hostheadless()) {
+    breakcheck();
+    progexit(3, "key script ended");
+  }
 }
 
 std::string keywait() {
