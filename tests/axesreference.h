@@ -324,9 +324,9 @@ inline drawing abcissa(const window& w, screenrows sr, float y, float step, int1
       int16_t yy = below ? nearest(double(v) - h2 - 1 - sr.charheight) : nearest(double(v) + h2 + 1);
       sym(title, x, yy, col);
     }
-    int s, m;
+    int s, m;  // s is a 16-bit integer: the magnitude of -32768 does not fit
     if (subdivisions != 0) {
-      s = std::abs(int(subdivisions)), m = 3;
+      s = nearest(std::fabs(double(subdivisions))), m = 3;
     } else {
       bool z;
       std::string dg = stepdigits(r, q, z);
@@ -415,7 +415,7 @@ inline drawing ordinata(const window& w, screenrows sr, float x, float step, int
     }
     int s, mm;
     if (subdivisions != 0) {
-      s = std::abs(int(subdivisions)), mm = 2;
+      s = nearest(std::fabs(double(subdivisions))), mm = 2;
     } else {
       bool z;
       std::string dg = stepdigits(r, q, z);

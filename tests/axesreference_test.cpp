@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "axesreference.h"
+#include "device/numtext.h"
 #include "lib/tolm.h"
 #include "lib/tolm_internal.h"
 #include "outputfixture.h"
@@ -45,6 +46,33 @@ struct dice {
   int range(int lo, int hi) { return lo + int(next() % uint32_t(hi - lo + 1)); }
   bool chance(double p) { return unit() < p; }
 };
+
+// ---------------------------------------------------------------- number texts
+
+// The display texts and the reading that the labels are built on.
+TEST(axesreference, numbertexts) {
+  dice d{3};
+  int differences = 0;
+  for (int i = 0; i < 20000; ++i) {
+    double x = (d.chance(0.5) ? -1 : 1) * std::pow(10.0, d.unit() * 60 - 30);
+    if (d.chance(0.3)) x = std::nearbyint(x * 1e4) / 1e4;
+    float f = float(x);
+    std::string s = numtext(f), ds = numtext(x);
+    if (s != ref::display(f) && ++differences <= 10)
+      ADD_FAILURE() << "numtext(single " << f << "): " << s << ", want " << ref::display(f);
+    if (ds != ref::displaydouble(x) && ++differences <= 10)
+      ADD_FAILURE() << "numtext(double " << x << "): " << ds << ", want " << ref::displaydouble(x);
+    if (textnum(s) != ref::number(s) && ++differences <= 10)
+      ADD_FAILURE() << "textnum(" << s << "): " << textnum(s) << ", want " << ref::number(s);
+    if (textnum(ds) != ref::number(ds) && ++differences <= 10)
+      ADD_FAILURE() << "textnum(" << ds << "): " << textnum(ds) << ", want " << ref::number(ds);
+  }
+  EXPECT_EQ(differences, 0);
+  // A first dropped digit of exactly 5 rounds up.
+  EXPECT_EQ(numtext(12345665.0f), " 1.234567E+07");
+  EXPECT_EQ(numtext(12345675.0f), " 1.234568E+07");
+  EXPECT_EQ(numtext(1234567890123456.5), " 1234567890123457");
+}
 
 // ---------------------------------------------------------------- label texts
 
@@ -315,6 +343,47 @@ axiscase randomcase(dice& d) {
   for (int i = 0; i < n; ++i) c.title += char('A' + d.range(0, 25));
   c.colour = int16_t(d.range(-20, 20));
   return c;
+}
+
+// Narrow and wide windows, ranges far from zero, axes on and beyond the limits,
+// steps much smaller or larger than the range, many subdivisions, long titles.
+axiscase extremecase(dice& d) {
+  axiscase c = randomcase(d);
+  if (d.chance(0.4)) {
+    c.xa = std::min(c.xa, c.xb);
+    c.xb = int16_t(c.xa + d.range(3, 60));
+    c.ya = std::max<int16_t>(c.ya, 0);
+    c.yb = int16_t(c.ya + d.range(3, 60));
+  }
+  auto far = [&](float& lo, float& hi) {
+    double scale = std::pow(10.0, d.unit() * 19 - 9);
+    double offset = scale * std::pow(10.0, d.unit() * 6) * (d.chance(0.5) ? -1 : 1);
+    lo = float(offset);
+    hi = float(offset + scale * (0.05 + d.unit() * 5));
+    if (!(lo < hi)) hi = std::nextafter(lo, INFINITY);
+  };
+  if (d.chance(0.5)) far(c.xmin, c.xmax);
+  if (d.chance(0.5)) far(c.ymin, c.ymax);
+  float lo = c.vertical ? c.xmin : c.ymin, hi = c.vertical ? c.xmax : c.ymax;
+  const float places[] = {lo, hi, float(lo - 1e3 * (double(hi) - lo)), float(hi + 1e3 * (double(hi) - lo))};
+  if (d.chance(0.4)) c.at = places[d.range(0, 3)];
+  double range = c.vertical ? double(c.ymax) - c.ymin : double(c.xmax) - c.xmin;
+  if (d.chance(0.4))
+    c.step = float((d.chance(0.8) ? 1 : -1) * range * std::pow(10.0, d.unit() * 5 - 3.5));
+  if (d.chance(0.3)) {
+    const int16_t many[] = {-32768, 32767, 100, -250, 31};
+    c.subdivisions = many[d.range(0, 4)];
+  }
+  if (d.chance(0.1)) c.title = std::string(d.range(20, 90), 'W');
+  if (d.chance(0.2)) c.colour = int16_t(d.range(-32768, 32767));
+  return c;
+}
+
+TEST(axesreference, extremewindows) {
+  dice d{77};
+  std::vector<axiscase> cases;
+  for (int i = 0; i < 3000; ++i) cases.push_back(extremecase(d));
+  run(cases);
 }
 
 TEST(axesreference, randomwindows) {
