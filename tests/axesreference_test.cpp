@@ -30,9 +30,15 @@ const std::string logpath = [] {
   return p;
 }();
 
-std::string logtext() {
+// The text log from byte position from on.
+std::string logtext(std::streamoff from = 0) {
   std::ifstream f(logpath, std::ios::binary);
+  f.seekg(from);
   return {std::istreambuf_iterator<char>(f), {}};
+}
+std::streamoff logsize() {
+  std::ifstream f(logpath, std::ios::binary | std::ios::ate);
+  return f ? std::streamoff(f.tellg()) : 0;
 }
 
 // A tiny generator of its own, so that the cases are the same everywhere.
@@ -130,6 +136,12 @@ TEST(axesreference, labeltextsofanyvalues) {
   for (int i = 0; i < 20000; ++i) {
     float v = float((d.chance(0.5) ? -1 : 1) * std::pow(10.0, d.unit() * 44 - 22));
     if (d.chance(0.3)) v = float(std::nearbyint(v * 1000) / 1000);  // near short decimals
+    if (v != 0 && d.chance(0.4)) {  // a short decimal a few units of the last place off, as sums make them
+      double scale = std::pow(10.0, std::floor(std::log10(std::fabs(v))) - d.range(0, 4));
+      v = float(std::nearbyint(v / scale) * scale);
+      for (int n = d.range(-8, 8); n != 0; n += n > 0 ? -1 : 1)
+        v = std::nextafter(v, n > 0 ? INFINITY : -INFINITY);
+    }
     float q = float(std::fabs(v) * std::pow(10.0, -d.unit() * 8));
     std::string want = ref::axlabel(v, q), got = axlabel(v, q);
     if (want != got && ++differences <= 20)
@@ -232,7 +244,7 @@ std::string compare(const axiscase& c) {
       got.yscale != w.yscale)
     return "window record differs";
 
-  size_t logstart = logtext().size();
+  std::streamoff logstart = logsize();
   programended end{-1, ""};
   try {
     if (c.vertical) ordinata(window, c.at, c.step, c.subdivisions, c.title, c.colour);
@@ -248,7 +260,7 @@ std::string compare(const axiscase& c) {
     return "end \"" + end.report + "\", want " + (d.overflowed ? "Overflow" : "none");
   if (!d.overflowed && end.status != -1) return "unexpected end \"" + end.report + "\"";
 
-  std::string log = logtext().substr(logstart);
+  std::string log = logtext(logstart);
   ref::pen p;
   std::string want = ref::records(d, sr, p), bytes = picturebytes().substr(3);
   if (bytes != want) return firstdifference(readrecords(bytes, 0), readrecords(want, 0));
@@ -350,7 +362,7 @@ axiscase randomcase(dice& d) {
 axiscase extremecase(dice& d) {
   axiscase c = randomcase(d);
   if (d.chance(0.4)) {
-    c.xa = std::min(c.xa, c.xb);
+    c.xa = std::max<int16_t>(std::min(c.xa, c.xb), 0);
     c.xb = int16_t(c.xa + d.range(3, 60));
     c.ya = std::max<int16_t>(c.ya, 0);
     c.yb = int16_t(c.ya + d.range(3, 60));
