@@ -21,16 +21,9 @@
 #include "lib/tolm.h"
 #include "lib/tolm_internal.h"
 #include "tests/support/pngread.h"
+#include "tests/support/glyphrow.h"
 
 namespace {
-
-// The glyph row r (0..charheight-1) of code c as the font selector draws it.
-uint8_t glyphrow(int fontcode, int c, int r) {
-  const int g = c < 32 ? 0 : c - 32;
-  if (fontcode == 0) return font8[8 * g + r];
-  if (fontcode == 1) return font8[8 * g + r / 2];
-  return font16[16 * g + r];
-}
 
 // The attribute the glyph bits of colour k take: one plane on CGA, else bits 0..3.
 int glyphattr(int k, bool cga) { return cga ? (k != 0) : (k & 15); }

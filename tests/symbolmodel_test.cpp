@@ -25,15 +25,9 @@
 #include "lib/tolm.h"
 #include "lib/tolm_internal.h"
 #include "tests/support/ending.h"
+#include "tests/support/glyphrow.h"
 
 namespace {
-
-uint8_t glyphrow(int fontcode, int c, int r) {
-  const int g = c < 32 ? 0 : c - 32;
-  if (fontcode == 0) return font8[8 * g + r];
-  if (fontcode == 1) return font8[8 * g + r / 2];
-  return font16[16 * g + r];
-}
 
 // One cell combined with a page the way the text operation asks: the block
 // holds the colour's bits (one plane on CGA) where the glyph has a pixel.

@@ -81,10 +81,5 @@ xdotool key --window "$wid" ctrl+F12 ctrl+F12 ctrl+F12
 waitfor '[ "$(xdotool getwindowname "$wid")" = "keys (unthrottled)" ]' ||
   fail "after Ctrl+F12 the title is $(xdotool getwindowname "$wid")"
 
-xdotool key --window "$wid" Escape
-waitfor '! kill -0 $pid 2>/dev/null' || fail "Esc did not end the program"
-wait $pid
-status=$?
-pid=
-[ $status -eq 0 ] || fail "status $status after Esc"
+endwithesc
 echo ok

@@ -30,12 +30,7 @@ sleep 0.5
 
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 import -window root -crop ${WIDTH}x${HEIGHT}+${X}+${Y} +repage win.png || fail "cannot capture the screen"
-xdotool key --window "$wid" Escape
-waitfor '! kill -0 $pid 2>/dev/null' || fail "Esc did not end the program"
-wait $pid
-status=$?
-pid=
-[ $status -eq 0 ] || fail "status $status after Esc"
+endwithesc
 [ -f end.png ] || fail "no end.png"
 
 # The window's picture: the largest 4:3 rectangle, its width a multiple of 640

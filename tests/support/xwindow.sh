@@ -29,3 +29,13 @@ fi
 
 # Wait up to $2 tenths of a second (default 100) for a condition.
 waitfor() { for i in $(seq ${2:-100}); do eval "$1" && return 0; sleep 0.1; done; return 1; }
+
+# Esc typed into window $wid ends the program $pid with status 0.
+endwithesc() {
+  xdotool key --window "$wid" Escape
+  waitfor '! kill -0 $pid 2>/dev/null' || fail "Esc did not end the program"
+  wait $pid
+  local status=$?
+  pid=
+  [ $status -eq 0 ] || fail "status $status after Esc"
+}
