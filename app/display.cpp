@@ -46,8 +46,8 @@ std::string doubletext(double v) {
 // An area in the single form. A value beyond the single range keeps its
 // double form, so that the text still tells how large it is.
 std::string areatext(double value) {
-  const float s = static_cast<float>(value);
-  return std::isfinite(s) ? numtext(s) : doubletext(value);
+  if (!(std::fabs(value) <= FLT_MAX)) return doubletext(value);
+  return numtext(static_cast<float>(value));
 }
 
 // The count of evaluations in the integer form.
