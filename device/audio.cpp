@@ -11,7 +11,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "device/sound.h"
+#include "device/soundqueue.h"
 
 static SDL_AudioDeviceID device = 0;
 static int rate = 48000;

@@ -1,4 +1,5 @@
-// Code page 866 to Unicode, for text logs, text snapshots and terminals.
+// Code page 866 to Unicode and back, for text logs, text snapshots, terminals
+// and typed text.
 #include "device/cp866.h"
 
 // Code points of bytes 0..31 (the adapter's symbols for control codes) and 128..255.
@@ -33,4 +34,26 @@ std::string cp866utf8(std::string_view bytes, bool symbols) {
     pututf8(out, c);
   }
   return out;
+}
+
+int cp866byte(char32_t c) {
+  if (c < 128) return int(c);
+  for (int b = 128; b < 256; ++b)
+    if (cp866char(uint8_t(b)) == c) return b;
+  return -1;
+}
+
+long utf8next(const std::string& s, std::size_t& i) {
+  static const long least[4] = {0, 0x80, 0x800, 0x10000};  // the smallest code of each length
+  unsigned char b = s[i++];
+  if (b < 0x80) return b;
+  int more = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
+  if (more < 0 || b >= 0xF8) return -1;
+  long c = b & (0x3F >> more);
+  for (int k = 0; k < more; ++k) {
+    if (i >= s.size() || (s[i] & 0xC0) != 0x80) return -1;
+    c = (c << 6) | (s[i++] & 0x3F);
+  }
+  if (c < least[more] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return -1;
+  return c;
 }

@@ -10,20 +10,26 @@
 #include <cstring>
 #include <string>
 
+#include "device/cp866.h"
 #include "device/ends.h"
+#include "device/settings.h"
 
 displaystate screen;
 
-static adapter readadapter() {
-  const char* a = std::getenv("TOLM_ADAPTER");
-  if (a && std::strcmp(a, "cga") == 0) return adapter::cga;
-  if (a && std::strcmp(a, "ega") == 0) return adapter::ega;
-  return adapter::vga;
-}
-static adapter installed = readadapter();
+// The adapter of TOLM_ADAPTER, until a test installs another.
+static bool chosen = false;
+static adapter installed = adapter::vga;
 
-void setadapter(adapter a) { installed = a; }
-adapter currentadapter() { return installed; }
+void setadapter(adapter a) {
+  installed = a;
+  chosen = true;
+}
+
+adapter currentadapter() {
+  if (chosen) return installed;
+  const std::string& a = settings().adapter;
+  return a == "cga" ? adapter::cga : a == "ega" ? adapter::ega : adapter::vga;
+}
 
 [[noreturn]] static void illegal() { runerror("Illegal function call"); }
 
@@ -94,8 +100,8 @@ static bool adaptershows(int mode) {
   switch (mode) {
     case 0:
     case 2: return true;
-    case 9: return installed != adapter::cga;
-    case 12: return installed == adapter::vga;
+    case 9: return currentadapter() != adapter::cga;
+    case 12: return currentadapter() == adapter::vga;
     default: return false;
   }
 }
@@ -394,3 +400,22 @@ void blockput(int x, int y, const pixelblock& src, int action) {
   }
   touched();
 }
+
+std::string textscreenutf8() {
+  std::string out;
+  for (int r = 0; r < 25; ++r) {
+    std::string line = cp866utf8(std::string_view(reinterpret_cast<const char*>(screen.chars[r]), 80), true);
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    out += line + "\n";
+  }
+  return out;
+}
+
+// The report of an end, written where the program's own texts go: on the text
+// screen it is also what standard error shows; a graphics screen keeps its
+// picture, and the report goes to standard error alone.
+static std::string writereport(std::string_view report) {
+  txtout("\r\n" + std::string(report));
+  return screen.mode == 0 ? textscreenutf8() : std::string();
+}
+static const bool reportswritten = (atreport(writereport), true);

@@ -63,3 +63,6 @@ extern displaystate screen;
 // The 0xRRGGBB colour that attribute attr shows in the current mode (text mode:
 // the 16 standard text colours).
 uint32_t attrrgb(int attr);
+
+// The text cells as UTF-8 lines, 25 of them, blanks at their ends dropped.
+std::string textscreenutf8();

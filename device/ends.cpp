@@ -1,6 +1,6 @@
 // The ends of the program: progend, progstop, the run-time error report, Ctrl+Break
-// and the interrupt signals all come to progexit, which closes the files, ends
-// the sound, saves the end snapshot and leaves with the exit status.
+// and the interrupt signals all come to progexit, which runs the registered
+// clean-ups (files, sound, host) and leaves with the exit status.
 //
 // SIGINT and SIGTERM only raise a flag; the next breakcheck ends the program the
 // orderly way, as after Ctrl+Break. A second signal before that ends the process
@@ -20,11 +20,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "device/display.h"
-#include "device/files.h"
-#include "device/host.h"
-#include "device/keyboard.h"
-#include "device/sound.h"
+#include "device/keybuffer.h"
 
 static bool throwing = false;
 void endsthrow(bool on) { throwing = on; }
@@ -51,22 +47,44 @@ static const bool signalsinstalled = installsignals();
 
 bool interruptpending() { return interrupts > 0; }
 
+// The registered clean-ups. Plain arrays, constant-initialized: services may
+// register while the program is still being loaded.
+struct endstep {
+  void (*run)();
+  bool alsothrown;
+};
+static endstep steps[8];
+static int stepcount = 0;
+
+void atend(void (*step)(), bool alsothrown) {
+  for (int i = 0; i < stepcount; ++i)
+    if (steps[i].run == step) return;
+  if (stepcount < 8) steps[stepcount++] = {step, alsothrown};
+}
+
+static std::string (*reportwriter)(std::string_view) = nullptr;
+void atreport(std::string (*writer)(std::string_view)) { reportwriter = writer; }
+
+static void cleanup(bool thrown) {
+  for (int i = stepcount - 1; i >= 0; --i)
+    if (!thrown || steps[i].alsothrown) steps[i].run();
+}
+
 static bool ending = false;  // an end in progress: a fault inside it must not recurse
-static bool onscreen = false;  // the report was written on the text screen
+static std::string shown;    // what standard error shows of a report written on the screen
 
 void progexit(int status, std::string_view report) {
   if (throwing) {
-    filecloseall();
-    ending = onscreen = false;
+    cleanup(true);
+    ending = false;
+    shown.clear();
     throw programended{status, std::string(report)};
   }
   if (ending) _exit(status);
   ending = true;
-  filecloseall();
-  soundend();
-  hostend();
+  cleanup(false);
   if (!report.empty()) {
-    std::string text = onscreen ? textscreenutf8() : std::string(report);
+    std::string text = !shown.empty() ? shown : std::string(report);
     while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
     text += '\n';  // the screen down to its last written line
     std::fputs(text.c_str(), stderr);
@@ -79,8 +97,7 @@ void progexit(int status, std::string_view report) {
 // keeps its picture (it is the end snapshot); the report then goes to standard
 // error only.
 static void reportline(std::string_view report) {
-  txtout("\r\n" + std::string(report));
-  onscreen = screen.mode == 0;
+  shown = reportwriter ? reportwriter(report) : std::string();
 }
 
 void progend() { progexit(0, ""); }

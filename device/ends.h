@@ -1,8 +1,12 @@
-// Ends of the program. Every end writes out and closes open files, saves the
-// end snapshot when asked to, and leaves the process with its exit status:
+// Ends of the program. Every end runs the clean-ups that the services registered
+// (files written out and closed, the sound ended, the end snapshot saved and the
+// window closed) and leaves the process with its exit status:
 //   0 progend, Ctrl+Break, window closed, interrupt    1 progstop ("STOP")
 //   2 run-time error report                             3 key script ended
-//   4 cannot start (no display, malformed key script)
+//   4 cannot start (no display, a bad setting, a malformed key script)
+//
+// This file stands beneath every other service: it calls none of them but the
+// keyboard buffer, and learns the rest by registration.
 #pragma once
 #include <string>
 #include <string_view>
@@ -13,6 +17,16 @@
 [[noreturn]] void progexit(int status, std::string_view report); // the common last step
 void breakcheck();                                 // Ctrl+Break pending: "*Break*", then as progend
 bool interruptpending();                           // SIGINT/SIGTERM seen (breakcheck acts on it)
+
+// A service registers its clean-up when it starts; every end runs them, the last
+// registered first. A step alsothrown runs also when the end throws (tests), so
+// that the next test finds the service as new.
+void atend(void (*step)(), bool alsothrown = false);
+
+// The screen a report goes on: the display registers a writer that puts a line
+// break and the report at its text cursor, and answers what standard error is to
+// show: the text screen down to its last written line, or "" for the report alone.
+void atreport(std::string (*writer)(std::string_view report));
 
 // Tests: instead of leaving the process, every end throws programended.
 struct programended {

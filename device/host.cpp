@@ -10,6 +10,8 @@
 #include "device/ends.h"
 #include "device/hostbackend.h"
 #include "device/keyscript.h"
+#include "device/settings.h"
+#include "device/shots.h"
 
 using steadyclock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
@@ -20,49 +22,48 @@ static int beats = 0;                         // pace: beats a second, 0 unthrot
 static uint64_t shown = ~uint64_t(0);         // screen.generation last presented
 static steadyclock::time_point lastpresent, lastpump;
 
-static const char* env(const char* name) {
+static bool set(const char* name) {
   const char* v = std::getenv(name);
-  return v ? v : "";
+  return v && *v;
 }
 
-static int readpace(bool windowed) {
-  std::string v = env("TOLM_FPS");
-  if (v.empty()) return windowed ? 30 : 0;
-  char* rest = nullptr;
-  long n = std::strtol(v.c_str(), &rest, 10);
-  if (*rest || n < 0 || n > 10000) progexit(4, "TOLM_FPS must be a number of frames a second, 0 for no limit");
-  return int(n);
+// The end snapshot is kept when shots or a key script were asked for; it is
+// registered as the program loads, since an end before the host has started
+// keeps it too.
+void hostend() {
+  if (!settings().shots.empty() || settings().keysgiven) hostshot("end");
+  if (backend && backend->windowed()) {
+    backend.reset();
+    started = false;
+  }
 }
+static const bool endregistered = (atend(hostend), true);
 
 void hoststart() {
   if (started) return;
   started = true;
-  bool headless = std::string(env("TOLM_VIDEO")) == "none";
-  if (!headless) {
-    if (!*env("DISPLAY") && !*env("WAYLAND_DISPLAY"))
+  if (!settings().headless) {
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY"))
       progexit(4, "no display for a window: set TOLM_VIDEO=none to run without one");
-    backend = windowbackend(programname());
+    backend = windowbackend(programname(), hostsetpace);
     if (!backend) progexit(4, "cannot open a window: set TOLM_VIDEO=none to run without one");
   } else {
     backend = headlessbackend();
   }
-  beats = readpace(backend->windowed());
-  backend->retitle();
-  if (const char* keys = std::getenv("TOLM_KEYS")) keyscriptset(keys);
+  beats = settings().fps >= 0 ? settings().fps : backend->windowed() ? 30 : 0;
+  backend->retitle(beats);
+  if (settings().keysgiven) keyscriptset(settings().keys);
   lastpresent = lastpump = steadyclock::now();
 }
 
-// Before the host starts, the setting tells what it will be.
-bool hostheadless() {
-  if (!backend) return std::string(env("TOLM_VIDEO")) == "none";
-  return !backend->windowed();
-}
+// Decided once, by the setting: a window that cannot open ends the program.
+bool hostheadless() { return settings().headless; }
 int hostpace() { return beats; }
 
 void hostsetpace(int b) {
   hoststart();
   beats = b;
-  backend->retitle();
+  backend->retitle(beats);
 }
 
 void hostpresent() {
@@ -117,14 +118,5 @@ void hostidle() {
     lastpump = steadyclock::now();
   } else if (sleepleft > 0) {
     std::this_thread::sleep_for(milliseconds(wait));
-  }
-}
-
-// The end snapshot is kept when shots or a key script were asked for.
-void hostend() {
-  if (*env("TOLM_SHOTS") || std::getenv("TOLM_KEYS")) hostshot("end");
-  if (backend && backend->windowed()) {
-    backend.reset();
-    started = false;
   }
 }

@@ -8,7 +8,7 @@ class headless : public hostbackend {
   bool windowed() const override { return false; }
   void present() override {}
   void pump(int) override {}
-  void retitle() override {}
+  void retitle(int) override {}
 };
 }  // namespace
 

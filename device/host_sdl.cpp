@@ -8,15 +8,15 @@
 #include <cstdio>
 #include <sys/stat.h>
 
+#include "device/cp866.h"
 #include "device/ends.h"
 #include "device/frame.h"
-#include "device/host.h"
 #include "device/hostbackend.h"
-#include "device/keyboard.h"
-#include "device/keyscript.h"
+#include "device/keybuffer.h"
+#include "device/keycodes.h"
 #include "device/png.h"
 #include "device/raster.h"
-#include "device/sound.h"
+#include "device/soundqueue.h"
 
 std::string programname() { return program_invocation_short_name; }
 
@@ -31,8 +31,6 @@ static std::string numberedfile(const std::string& stem) {
   return stem + "-999.png";
 }
 
-static std::string scan(int code) { return std::string(1, '\0') + char(code); }
-
 // Key text of a key that gives no character by text input ("" for none).
 static std::string keytext(const SDL_Keysym& k) {
   bool ctrl = k.mod & KMOD_CTRL, shift = k.mod & KMOD_SHIFT, alt = k.mod & KMOD_ALT;
@@ -40,40 +38,40 @@ static std::string keytext(const SDL_Keysym& k) {
   SDL_Keycode s = k.sym;
   if (s >= SDLK_F1 && s <= SDLK_F10) {
     int f = int(s - SDLK_F1);
-    return scan((alt ? 104 : ctrl ? 94 : shift ? 84 : 59) + f);
+    return scan((alt ? scanaltf1 : ctrl ? scanctrlf1 : shift ? scanshiftf1 : scanf1) + f);
   }
   if (ctrl && !alt && s >= SDLK_a && s <= SDLK_z) return std::string(1, char(s - SDLK_a + 1));
   if (!numlock) switch (s) {
-      case SDLK_KP_7: return scan(71);
-      case SDLK_KP_8: return scan(72);
-      case SDLK_KP_9: return scan(73);
-      case SDLK_KP_4: return scan(75);
-      case SDLK_KP_6: return scan(77);
-      case SDLK_KP_1: return scan(79);
-      case SDLK_KP_2: return scan(80);
-      case SDLK_KP_3: return scan(81);
-      case SDLK_KP_0: return scan(82);
-      case SDLK_KP_PERIOD: return scan(83);
+      case SDLK_KP_7: return scan(scanhome);
+      case SDLK_KP_8: return scan(scanup);
+      case SDLK_KP_9: return scan(scanpgup);
+      case SDLK_KP_4: return scan(scanleft);
+      case SDLK_KP_6: return scan(scanright);
+      case SDLK_KP_1: return scan(scanend);
+      case SDLK_KP_2: return scan(scandown);
+      case SDLK_KP_3: return scan(scanpgdn);
+      case SDLK_KP_0: return scan(scanins);
+      case SDLK_KP_PERIOD: return scan(scandel);
       default: break;
     }
   switch (s) {
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return "\r";
-    case SDLK_ESCAPE: return "\x1b";
-    case SDLK_BACKSPACE: return "\b";
-    case SDLK_TAB: return shift ? scan(15) : "\t";
-    case SDLK_F11: return scan(133);
-    case SDLK_F12: return scan(134);
-    case SDLK_HOME: return scan(71);
-    case SDLK_UP: return scan(72);
-    case SDLK_PAGEUP: return scan(73);
-    case SDLK_LEFT: return scan(75);
-    case SDLK_RIGHT: return scan(77);
-    case SDLK_END: return scan(79);
-    case SDLK_DOWN: return scan(80);
-    case SDLK_PAGEDOWN: return scan(81);
-    case SDLK_INSERT: return scan(82);
-    case SDLK_DELETE: return scan(83);
+    case SDLK_KP_ENTER: return std::string(1, keyenter);
+    case SDLK_ESCAPE: return std::string(1, keyesc);
+    case SDLK_BACKSPACE: return std::string(1, keybackspace);
+    case SDLK_TAB: return shift ? scan(scanshifttab) : std::string(1, keytab);
+    case SDLK_F11: return scan(scanf11);
+    case SDLK_F12: return scan(scanf12);
+    case SDLK_HOME: return scan(scanhome);
+    case SDLK_UP: return scan(scanup);
+    case SDLK_PAGEUP: return scan(scanpgup);
+    case SDLK_LEFT: return scan(scanleft);
+    case SDLK_RIGHT: return scan(scanright);
+    case SDLK_END: return scan(scanend);
+    case SDLK_DOWN: return scan(scandown);
+    case SDLK_PAGEDOWN: return scan(scanpgdn);
+    case SDLK_INSERT: return scan(scanins);
+    case SDLK_DELETE: return scan(scandel);
     default: return "";
   }
 }
@@ -81,7 +79,7 @@ static std::string keytext(const SDL_Keysym& k) {
 namespace {
 class sdlwindow : public hostbackend {
  public:
-  explicit sdlwindow(std::string program) : name(std::move(program)) {}
+  sdlwindow(std::string program, void (*setpace)(int)) : name(std::move(program)), setpace(setpace) {}
   ~sdlwindow() override {
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
@@ -131,8 +129,8 @@ class sdlwindow : public hostbackend {
     while (SDL_PollEvent(&e)) handle(e);
   }
 
-  void retitle() override {
-    int b = hostpace();
+  void retitle(int b) override {
+    beats = b;
     std::string t = name + (b ? " (" + std::to_string(b) + " frames a second)" : " (unthrottled)");
     SDL_SetWindowTitle(window, t.c_str());
   }
@@ -162,7 +160,7 @@ class sdlwindow : public hostbackend {
 
   void keydown(const SDL_Keysym& k) {
     if (k.scancode == SDL_SCANCODE_PAUSE || k.sym == SDLK_PAUSE) {
-      if (k.mod & KMOD_CTRL) keypush(scan(0));  // Ctrl+Break
+      if (k.mod & KMOD_CTRL) keypush(scan(scanbreak));
       return;
     }
     std::string t = keytext(k);
@@ -203,13 +201,15 @@ class sdlwindow : public hostbackend {
     pngsave(numberedfile(name), big.width, big.height, big.pixels);
   }
 
-  static void slower() { hostsetpace(hostpace() == 0 ? 512 : std::max(1, hostpace() / 2)); }
-  static void faster() {
-    int b = hostpace() * 2;
-    hostsetpace(b == 0 || b > 1000 ? 0 : b);
+  void slower() { setpace(beats == 0 ? 512 : std::max(1, beats / 2)); }
+  void faster() {
+    int b = beats * 2;
+    setpace(b == 0 || b > 1000 ? 0 : b);
   }
 
   std::string name;
+  void (*setpace)(int);
+  int beats = 0;  // the pace the title shows
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
@@ -219,8 +219,8 @@ class sdlwindow : public hostbackend {
 };
 }  // namespace
 
-std::unique_ptr<hostbackend> windowbackend(const std::string& program) {
-  auto w = std::make_unique<sdlwindow>(program);
+std::unique_ptr<hostbackend> windowbackend(const std::string& program, void (*setpace)(int)) {
+  auto w = std::make_unique<sdlwindow>(program, setpace);
   if (!w->open()) return nullptr;
   return w;
 }

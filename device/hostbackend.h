@@ -1,5 +1,7 @@
 // The two ways of presenting the emulated adapter, behind host.cpp: a window
-// (host_sdl.cpp) or none at all (host_none.cpp).
+// (host_sdl.cpp) or none at all (host_none.cpp). A backend calls nothing of the
+// host above it: window events go into the key buffer, closing the window is
+// progend, and the speed hotkeys reach the host through the setpace it is given.
 #pragma once
 #include <memory>
 #include <string>
@@ -8,11 +10,12 @@ class hostbackend {
  public:
   virtual ~hostbackend() = default;
   virtual bool windowed() const = 0;
-  virtual void present() = 0;           // show the visible page / text cells now
-  virtual void pump(int waitms) = 0;    // events into the key buffer, waiting up to waitms for one
-  virtual void retitle() = 0;           // the pace has changed
+  virtual void present() = 0;            // show the visible page / text cells now
+  virtual void pump(int waitms) = 0;     // events into the key buffer, waiting up to waitms for one
+  virtual void retitle(int beats) = 0;   // the pace is now beats a second (0 unthrottled)
 };
 
-std::unique_ptr<hostbackend> windowbackend(const std::string& program);  // null if no window opens
+// Null if no window opens; setpace asks the host for a new pace.
+std::unique_ptr<hostbackend> windowbackend(const std::string& program, void (*setpace)(int beats));
 std::unique_ptr<hostbackend> headlessbackend();
 std::string programname();  // the executable's name, e.g. "minsurf"

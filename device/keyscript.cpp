@@ -8,51 +8,31 @@
 
 #include "device/cp866.h"
 #include "device/ends.h"
-#include "device/host.h"
-#include "device/keyboard.h"
+#include "device/keybuffer.h"
+#include "device/keycodes.h"
 #include "device/raster.h"
+#include "device/shots.h"
 
 keyscriptfault::keyscriptfault(std::size_t at, const std::string& why)
     : std::runtime_error("key script, character " + std::to_string(at) + ": " + why), place(at) {}
-
-static std::string scan(int code) { return std::string(1, '\0') + char(code); }
 
 // Names of the keys a script can type.
 static const std::map<std::string, std::string>& keynames() {
   static const std::map<std::string, std::string> names = [] {
     std::map<std::string, std::string> m = {
-        {"enter", "\r"}, {"esc", "\x1b"}, {"bs", "\b"}, {"tab", "\t"}, {"ctrl-c", "\x03"},
-        {"ctrl-break", scan(0)}, {"home", scan(71)}, {"up", scan(72)}, {"pgup", scan(73)},
-        {"left", scan(75)}, {"right", scan(77)}, {"end", scan(79)}, {"down", scan(80)},
-        {"pgdn", scan(81)}, {"ins", scan(82)}, {"del", scan(83)}};
+        {"enter", {keyenter}}, {"esc", {keyesc}}, {"bs", {keybackspace}}, {"tab", {keytab}},
+        {"ctrl-c", {keyctrlc}}, {"ctrl-break", scan(scanbreak)}, {"home", scan(scanhome)},
+        {"up", scan(scanup)}, {"pgup", scan(scanpgup)}, {"left", scan(scanleft)},
+        {"right", scan(scanright)}, {"end", scan(scanend)}, {"down", scan(scandown)},
+        {"pgdn", scan(scanpgdn)}, {"ins", scan(scanins)}, {"del", scan(scandel)}};
     for (int f = 1; f <= 10; ++f) {
       char name[4];
       std::snprintf(name, sizeof name, "f%d", f);
-      m[name] = scan(58 + f);
+      m[name] = scan(scanf1 + f - 1);
     }
     return m;
   }();
   return names;
-}
-
-int cp866byte(char32_t c) {
-  if (c < 128) return int(c);
-  for (int b = 128; b < 256; ++b)
-    if (cp866char(uint8_t(b)) == c) return b;
-  return -1;
-}
-
-long utf8next(const std::string& s, std::size_t& i) {
-  unsigned char b = s[i++];
-  if (b < 0x80) return b;
-  int more = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
-  if (more < 0 || b >= 0xF8) return -1;
-  long c = b & (0x3F >> more);
-  for (int k = 0; k < more; ++k) {
-    if (i >= s.size() || (s[i] & 0xC0) != 0x80) return -1;
-    c = (c << 6) | (s[i++] & 0x3F);
-  }
-  return c;
 }
 
 static bool allDigits(const std::string& s) {

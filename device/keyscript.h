@@ -30,11 +30,6 @@ struct keyscriptfault : std::runtime_error {
   keyscriptfault(std::size_t at, const std::string& why);
 };
 
-// Typed text: one UTF-8 character at s[i] (i advances; -1 if malformed), and the
-// CP866 byte of a Unicode character (-1 if the code page lacks it).
-long utf8next(const std::string& s, std::size_t& i);
-int cp866byte(char32_t c);
-
 std::vector<scriptstep> keyscriptparse(const std::string& script);
 
 // (Re)load a script as TOLM_KEYS does; a malformed one ends the program with status 4.

@@ -1,29 +1,18 @@
 // Snapshots of the screen into TOLM_SHOTS: NAME.png as the monitor shows the
 // visible page, and in text mode NAME.txt with the text cells.
-#include <cstdlib>
+#include "device/shots.h"
+
 #include <fstream>
 
-#include "device/cp866.h"
 #include "device/display.h"
 #include "device/frame.h"
-#include "device/host.h"
 #include "device/png.h"
+#include "device/settings.h"
 
 std::string hostshotpath(const std::string& file) {
-  const char* dir = std::getenv("TOLM_SHOTS");
-  if (!dir || !*dir) return file;
-  std::string d = dir;
+  const std::string& d = settings().shots;
+  if (d.empty()) return file;
   return d.back() == '/' ? d + file : d + "/" + file;
-}
-
-std::string textscreenutf8() {
-  std::string out;
-  for (int r = 0; r < 25; ++r) {
-    std::string line = cp866utf8(std::string_view(reinterpret_cast<const char*>(screen.chars[r]), 80), true);
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    out += line + "\n";
-  }
-  return out;
 }
 
 void hostshot(const std::string& name) {

@@ -3,21 +3,19 @@
 //
 // musplay turns a music string into sound entries (a tone and the silence that
 // follows it under normal or staccato articulation, or a silence alone) and
-// appends them to a ring of queuecapacity entries. A player takes them from the
-// front as time passes: the SDL audio callback (audio.cpp), or, without an audio
+// appends them to the queue (soundqueue.h). A player takes them from the front
+// as time passes: the SDL audio callback (audio.cpp), or, without an audio
 // device, the silent player here, which retires entries by the clock whenever
-// the queue is looked at. The ring has one writer (the program) and one reader
-// (the player); its ends and the note count are atomics.
+// the queue is looked at.
 #include "device/sound.h"
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
 #include <thread>
 
 #include "device/audio.h"
 #include "device/ends.h"
+#include "device/settings.h"
+#include "device/soundqueue.h"
 
 // ---- music state: changed only by music strings, never reset
 
@@ -30,36 +28,6 @@ struct musicstate {
   bool background = false;
 };
 static musicstate music;
-
-// ---- the queue
-
-constexpr unsigned queuecapacity = 64;
-static soundentry ring[queuecapacity];
-static std::atomic<unsigned> head{0};  // next entry to finish (player)
-static std::atomic<unsigned> tail{0};  // next free slot (program)
-static std::atomic<int> notes{0};      // notes and pauses queued and not finished
-static std::atomic<bool> muted{false};
-
-static unsigned queued() { return tail.load(std::memory_order_acquire) - head.load(std::memory_order_acquire); }
-
-bool soundfront(soundentry& e) {
-  unsigned h = head.load(std::memory_order_relaxed);
-  if (h == tail.load(std::memory_order_acquire)) return false;
-  e = ring[h % queuecapacity];
-  return true;
-}
-
-void soundpop() {
-  unsigned h = head.load(std::memory_order_relaxed);
-  if (ring[h % queuecapacity].endsnote) notes.fetch_sub(1, std::memory_order_relaxed);
-  head.store(h + 1, std::memory_order_release);
-}
-
-std::vector<soundentry> soundpending() {
-  std::vector<soundentry> v;
-  for (unsigned i = head.load(); i != tail.load(); ++i) v.push_back(ring[i % queuecapacity]);
-  return v;
-}
 
 // ---- clocks: the real one, or the hand clock of the tests
 
@@ -107,26 +75,25 @@ static void retire() {
 
 static bool wantdevice() {
   if (handclock) return false;
-  const char* a = std::getenv("TOLM_AUDIO");
-  if (a && std::strcmp(a, "none") == 0) return false;
-  if (a && std::strcmp(a, "sdl") == 0) return true;
-  // Headless runs are silent; read from the setting itself, since the first
-  // sound may come before the host has started.
-  const char* v = std::getenv("TOLM_VIDEO");
-  return !(v && std::strcmp(v, "none") == 0);
+  switch (settings().audio) {
+    case runsettings::none: return false;
+    case runsettings::sdl: return true;
+    default: return !settings().headless;  // headless runs are silent
+  }
 }
 
 // The player starts with the first sound of the run.
 static void startplayer() {
   if (current != player::unopened) return;
   current = wantdevice() && audioopen() ? player::device : player::silent;
+  atend(soundend);
 }
 
 // Wait until at most n entries are left in the queue.
 static void drainto(unsigned n) {
   for (;;) {
     retire();
-    if (queued() <= n) return;
+    if (soundqueued() <= n) return;
     if (current == player::silent) {
       soundentry e;
       soundfront(e);
@@ -139,19 +106,14 @@ static void drainto(unsigned n) {
 
 static void enqueue(uint16_t freq, uint32_t units, bool endsnote) {
   drainto(queuecapacity - 1);
-  if (queued() == 0) headstart = soundtime();
-  unsigned t = tail.load(std::memory_order_relaxed);
-  ring[t % queuecapacity] = soundentry{freq, units, endsnote};
-  tail.store(t + 1, std::memory_order_release);
+  if (soundqueued() == 0) headstart = soundtime();
+  soundpush(soundentry{freq, units, endsnote});
 }
 
 int musqueue() {
   retire();
-  return notes.load(std::memory_order_acquire);
+  return soundnotes();
 }
-
-void soundmute(bool m) { muted.store(m); }
-bool soundmuted() { return muted.load(); }
 
 void soundend() {
   if (current == player::device) audioclose();
@@ -183,7 +145,7 @@ static uint32_t noteunits(int n, int dots) {
 // A note (semitone 0..11 in an octave) or, with semitone -1, a pause.
 static void play(int octave, int semitone, int n, int dots) {
   uint32_t d = noteunits(n, dots);
-  notes.fetch_add(1, std::memory_order_relaxed);
+  soundnoteadded();
   if (semitone < 0) {
     enqueue(0, d, true);
   } else {

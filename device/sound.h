@@ -5,9 +5,7 @@
 void musplay(const std::string& music); // interpret a music string (faults: "Illegal function call")
 int musqueue();                         // notes and pauses queued and not yet finished
 void beep();                            // the console's short beep
-void soundmute(bool muted);             // hotkey: silence the output, durations unchanged
-bool soundmuted();
-void soundend();                         // the program ends: close the audio device (a note may be cut)
+void soundend();                        // the program ends: close the audio device (a note may be cut)
 
 // The console beep: beepfrequency Hz for beepunits of 2.5 ms (0.2 s).
 constexpr int beepfrequency = 800;

@@ -10,6 +10,7 @@
 
 #include "device/display.h"
 #include "device/keyboard.h"
+#include "device/keycodes.h"
 #include "device/sound.h"
 #include "lib/tolm.h"
 #include "lib/tolm_internal.h"
@@ -46,7 +47,7 @@ void moveto(field& f, int16_t pos) {
 }
 
 // Codes of the text into the buffer, the text drawn opaque, cursor to cell 1.
-void load(field& f, const std::string& text) {
+void loadtext(field& f, const std::string& text) {
   for (int i = 1; i <= f.n; ++i) f.codes[i] = static_cast<uint8_t>(text[i - 1]);
   symbol(text, f.x, f.y, opaque, f.colour);
   moveto(f, 1);
@@ -88,7 +89,7 @@ void type(field& f, uint8_t ch) {
 }
 
 // End: the cell after the last non-blank one (cell n when that is not blank).
-void end(field& f) {
+void toend(field& f) {
   int16_t pos = f.n;
   while (f.codes[pos] == 32) --pos;  // codes[0] = 255 stops the search
   if (pos == f.n) pos = static_cast<int16_t>(f.n - 1);
@@ -106,11 +107,11 @@ void remove(field& f) {
 }
 
 void extended(field& f, uint8_t sc) {
-  if (sc == 75 && f.pos > 1) moveto(f, static_cast<int16_t>(f.pos - 1));
-  else if (sc == 77 && f.pos < f.n) moveto(f, static_cast<int16_t>(f.pos + 1));
-  else if (sc == 71) moveto(f, 1);
-  else if (sc == 79) end(f);
-  else if (sc == 83) remove(f);
+  if (sc == scanleft && f.pos > 1) moveto(f, static_cast<int16_t>(f.pos - 1));
+  else if (sc == scanright && f.pos < f.n) moveto(f, static_cast<int16_t>(f.pos + 1));
+  else if (sc == scanhome) moveto(f, 1);
+  else if (sc == scanend) toend(f);
+  else if (sc == scandel) remove(f);
 }
 
 // The accepted text: the cells in order, trailing blanks dropped.
@@ -123,8 +124,8 @@ std::string accepted(const field& f) {
 
 // The edit loop; returns when Enter or F10 ends it, with the text set.
 void edit(field& f, std::string& text, int16_t sound) {
-  const std::string f10("\0D", 2);
-  load(f, text);
+  const std::string f10 = scan(scanf10);
+  loadtext(f, text);
   for (;;) {
     cursor(f);
     const std::string k = keywait();
@@ -136,14 +137,14 @@ void edit(field& f, std::string& text, int16_t sound) {
     cursor(f);
     if (k.size() == 1) {
       const uint8_t ch = static_cast<uint8_t>(k[0]);
-      if (ch == 27) {
+      if (ch == keyesc) {
         text.assign(f.n, ' ');
-        load(f, text);
-      } else if (ch == 13) {
+        loadtext(f, text);
+      } else if (ch == keyenter) {
         text = accepted(f);
         if (sound != 0) musplay("MBL64N41N38N36N34T120");
         return;
-      } else if (ch == 8) {
+      } else if (ch == keybackspace) {
         backspace(f);
       } else if (ch >= 32) {
         type(f, ch);

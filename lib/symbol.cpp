@@ -7,6 +7,7 @@
 #include "device/cp866.h"
 #include "device/display.h"
 #include "device/numtext.h"
+#include "device/settings.h"
 #include "lib/tolm.h"
 #include "lib/tolm_internal.h"
 
@@ -50,8 +51,8 @@ static void textlog(const std::string& text, int16_t x, int16_t y, int16_t opera
   static bool tried = false;
   if (!tried) {
     tried = true;
-    const char* name = std::getenv("TOLM_TEXTLOG");
-    if (name && *name) log = std::fopen(name, "w");
+    const std::string& name = settings().textlog;
+    if (!name.empty()) log = std::fopen(name.c_str(), "w");
   }
   if (!log) return;
   std::fprintf(log, "%d\t%d\t%d\t%d\t%s\n", x, y, operation, colour, cp866utf8(text).c_str());

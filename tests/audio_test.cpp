@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "device/audio.h"
+#include "device/soundqueue.h"
 #include "device/sound.h"
+#include "device/settings.h"
 
 namespace {
 
@@ -68,6 +70,7 @@ TEST(Audio, DiskDriverRecordsTonesOfTheRightPitchAndLength) {
   std::string dir = mkdtemp(tmpl);
   std::string raw = dir + "/out.raw";
   setenv("TOLM_AUDIO", "sdl", 1);
+  settingsreload();  // the settings read anew
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
 

@@ -16,6 +16,7 @@
 
 #include "axesreference.h"
 #include "device/numtext.h"
+#include "device/settings.h"
 #include "lib/tolm.h"
 #include "lib/tolm_internal.h"
 #include "outputfixture.h"
@@ -27,6 +28,7 @@ namespace {
 const std::string logpath = [] {
   std::string p = outputscratch() + "/text.log";
   setenv("TOLM_TEXTLOG", p.c_str(), 1);
+  settingsreload();  // the settings read anew
   return p;
 }();
 

@@ -16,8 +16,10 @@
 
 #include "device/display.h"
 #include "device/keyboard.h"
+#include "device/cp866.h"
 #include "device/keyscript.h"
 #include "device/sound.h"
+#include "device/settings.h"
 #include "lib/tolm.h"
 #include "lib/tolm_internal.h"
 #include "tests/support/ending.h"
@@ -50,6 +52,7 @@ TEST(BannerModel, TheShotOfEachAdapter) {
   const std::string log = dir + "/text.log";
   setenv("TOLM_SHOTS", dir.c_str(), 1);
   setenv("TOLM_TEXTLOG", log.c_str(), 1);
+  settingsreload();  // the settings read anew
   const Adapter adapters[] = {{adapter::cga, 199, 0, -1}, {adapter::ega, 349, 2, 1}, {adapter::vga, 479, 1, 40 << 16}};
   int runs = 0;
   for (const Adapter& ad : adapters) {
@@ -134,6 +137,7 @@ TEST(BannerModel, TheShotOfEachAdapter) {
   std::remove(log.c_str());
   unsetenv("TOLM_SHOTS");
   unsetenv("TOLM_TEXTLOG");
+  settingsreload();  // the settings read anew
   rmdir(dir.c_str());
 }
 

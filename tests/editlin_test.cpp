@@ -15,6 +15,7 @@
 #include "device/frame.h"
 #include "device/keyboard.h"
 #include "device/keyscript.h"
+#include "device/settings.h"
 #include "lib/tolm.h"
 #include "lib/tolm_internal.h"
 
@@ -190,6 +191,7 @@ TEST_F(Editor, FieldWhileEditing) {
   char dir[] = "/tmp/editlin_XXXXXX";
   ASSERT_NE(mkdtemp(dir), nullptr);
   setenv("TOLM_SHOTS", dir, 1);
+  settingsreload();  // the settings read anew
   for (const Snapshot& r : rows) {
     keyscriptset(r.keys + "{shot field}{enter}");
     std::string text = r.initial;
@@ -216,6 +218,7 @@ TEST_F(Editor, FieldWhileEditing) {
   }
   rmdir(dir);
   unsetenv("TOLM_SHOTS");
+  settingsreload();  // the settings read anew
 }
 
 TEST_F(Editor, NoCellsIsAFault) {

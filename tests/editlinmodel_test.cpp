@@ -18,6 +18,7 @@
 #include "device/keyboard.h"
 #include "device/keyscript.h"
 #include "device/sound.h"
+#include "device/settings.h"
 #include "lib/tolm.h"
 #include "lib/tolm_internal.h"
 #include "tests/support/pngread.h"
@@ -92,11 +93,13 @@ struct EditorModel : ::testing::Test {
     dir = mkdtemp(tmpl);
     soundhandclock(true);  // the clicks and the closing figure take no time
     setenv("TOLM_SHOTS", dir.c_str(), 1);
+    settingsreload();  // the settings read anew
   }
   void TearDown() override {
     unlink((dir + "/field.png").c_str());
     rmdir(dir.c_str());
     unsetenv("TOLM_SHOTS");
+    settingsreload();  // the settings read anew
   }
 };
 

@@ -13,9 +13,11 @@
 #include "device/display.h"
 #include "device/frame.h"
 #include "device/host.h"
+#include "device/shots.h"
 #include "device/keyboard.h"
 #include "device/keyscript.h"
 #include "device/textfont.h"
+#include "device/settings.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -52,9 +54,11 @@ class Shots : public ::testing::Test {
     dir = fs::temp_directory_path() / ("hostshots-" + std::to_string(getpid()));
     fs::create_directories(dir);
     setenv("TOLM_SHOTS", dir.c_str(), 1);
+    settingsreload();  // the settings read anew
   }
   void TearDown() override {
     unsetenv("TOLM_SHOTS");
+    settingsreload();  // the settings read anew
     fs::remove_all(dir);
   }
   fs::path dir;

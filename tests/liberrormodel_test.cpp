@@ -17,6 +17,7 @@
 #include "device/keyboard.h"
 #include "device/keyscript.h"
 #include "device/sound.h"
+#include "device/settings.h"
 #include "lib/tolm_internal.h"
 #include "tests/support/ending.h"
 
@@ -92,6 +93,7 @@ TEST(LibErrorModel, EveryOperationAndReasonFromEveryMode) {
   char tmpl[] = "/tmp/liberrormodelXXXXXX";
   const std::string dir = mkdtemp(tmpl);
   setenv("TOLM_SHOTS", dir.c_str(), 1);
+  settingsreload();  // the settings read anew
   setadapter(adapter::vga);
   const int ops[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, -1, 100};
   const int modes[] = {12, 9, 2};
@@ -135,6 +137,7 @@ TEST(LibErrorModel, EveryOperationAndReasonFromEveryMode) {
       EXPECT_EQ(screen.textbg, 0) << where;
     }
   unsetenv("TOLM_SHOTS");
+  settingsreload();  // the settings read anew
   rmdir(dir.c_str());
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "device/audio.h"
+#include "device/soundqueue.h"
 #include "device/sound.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "device/audio.h"
+#include "device/soundqueue.h"
 #include "device/ends.h"
 #include "device/sound.h"
 #include "tests/support/ending.h"

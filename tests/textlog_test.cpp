@@ -9,6 +9,7 @@
 #include <string>
 
 #include "device/display.h"
+#include "device/settings.h"
 #include "lib/tolm.h"
 #include "lib/tolm_internal.h"
 
@@ -23,6 +24,7 @@ TEST(TextLog, OneLinePerDrawnTextFlushedAtOnce) {
   const std::string path = ::testing::TempDir() + "textlog_test.log";
   std::remove(path.c_str());
   setenv("TOLM_TEXTLOG", path.c_str(), 1);
+  settingsreload();  // the settings read anew
   setadapter(adapter::vga);
   scrmode(12);
   tolm.maxy = tolm.nativemaxy = 479;
@@ -43,6 +45,7 @@ TEST(TextLog, OneLinePerDrawnTextFlushedAtOnce) {
             "\xd0\xbe\xd0\xb1\xd1\x80\xd0\xb0p\xd0\xb5\xd0\xbd\xd0\xb8\xd1\x8f\n"
             "-40\t460\t3\t-1\ta b\n");
   unsetenv("TOLM_TEXTLOG");
+  settingsreload();  // the settings read anew
 }
 
 }  // namespace

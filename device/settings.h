@@ -1,0 +1,22 @@
+// The settings of a run: the TOLM_* environment variables, read once, when a
+// service first asks (the program's start), and answered from here ever after.
+// A value outside its set is refused: status 4 and one line naming the values
+// allowed. A value may be written in lower or in upper case ("none", "NONE").
+#pragma once
+#include <string>
+
+struct runsettings {
+  bool headless = false;         // TOLM_VIDEO=none: no window, no audio device
+  int fps = -1;                  // TOLM_FPS, 0..10000 (0 unthrottled); -1 not set
+  bool keysgiven = false;        // TOLM_KEYS is set (even empty)
+  std::string keys;              // the key script
+  std::string shots;             // TOLM_SHOTS: folder of shots ("" the current one)
+  std::string textlog;           // TOLM_TEXTLOG: the text log ("" none)
+  std::string adapter = "vga";   // TOLM_ADAPTER: "cga", "ega" or "vga"
+  enum audiochoice { automatic, none, sdl } audio = automatic;  // TOLM_AUDIO
+};
+
+const runsettings& settings();
+
+// Tests: read the environment anew after changing it.
+void settingsreload();
