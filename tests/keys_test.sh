@@ -42,8 +42,20 @@ status=$?
 [ $status -eq 4 ] || fail "no display: status $status, not 4"
 grep -q 'TOLM_VIDEO=none' <<<"$err" || fail "no display: the report does not say how to run headless: $err"
 [ $(wc -l <<<"$err") -eq 1 ] || fail "no display: more than one line: $err"
-err=$(TOLM_VIDEO=none TOLM_FPS=fast "$keys" 2>&1 >/dev/null)
+# A bad setting is refused at start: status 4, one line naming the setting.
+for bad in TOLM_FPS=fast TOLM_ADAPTER=garbage TOLM_AUDIO=garbage TOLM_VIDEO=garbage; do
+  err=$(env TOLM_VIDEO=none "$bad" TOLM_SHOTS=$out/refused "$keys" 2>&1 >/dev/null)
+  status=$?
+  [ $status -eq 4 ] || fail "$bad: status $status, not 4"
+  grep -q "^${bad%%=*} must be " <<<"$err" || fail "$bad: the report does not name the setting: $err"
+  [ $(wc -l <<<"$err") -eq 1 ] || fail "$bad: more than one line: $err"
+done
+TOLM_VIDEO=NONE TOLM_ADAPTER=VGA TOLM_AUDIO=NONE TOLM_SHOTS=$out TOLM_KEYS='{esc}' "$keys" ||
+  fail "upper-case settings refused"
+
+# An overlong UTF-8 NUL in a script is malformed, at its place.
+err=$(TOLM_VIDEO=none TOLM_KEYS=$'ab\xc0\x80' "$keys" 2>&1 >/dev/null)
 status=$?
-[ $status -eq 4 ] || fail "TOLM_FPS=fast: status $status, not 4"
-grep -q 'TOLM_FPS' <<<"$err" || fail "TOLM_FPS=fast: the report does not name the setting: $err"
+[ $status -eq 4 ] || fail "overlong UTF-8: status $status, not 4"
+grep -q 'character 3: not UTF-8' <<<"$err" || fail "overlong UTF-8 said: $err"
 echo ok

@@ -28,6 +28,7 @@ TEST(KeyScript, EveryTokenParses) {
       {"{{x", {key("{"), key("x")}},
       {"{byte 0}{byte 224}{byte 255}", {key(std::string(1, '\0')), key("\xe0"), key("\xff")}},
       {"\xd0\x90\xd1\x80\xd1\x91", {key("\x80"), key("\xe0"), key("\xf1")}},  // А р ё
+      {"\xc2\xa0", {key("\xff")}},  // U+00A0, the smallest code of two bytes
       {"{wait}{sleep 250}", {{scriptstep::wait, "", 0}, {scriptstep::sleep, "", 250}}},
       {"{shot title}{raster r1}", {{scriptstep::shot, "title", 0}, {scriptstep::raster, "r1", 0}}},
       {"", {}},
@@ -57,6 +58,16 @@ TEST(KeyScript, FaultsNameTheirPlace) {
       {"{raster }", 1, "needs a name"},
       {"ok\xe2\x82\xac", 3, "code page 866 lacks"},  // the euro sign
       {"\xff", 1, "not UTF-8"},
+      // Overlong forms, surrogates and codes beyond U+10FFFF are not UTF-8.
+      {"a\xc0\x80", 2, "not UTF-8"},          // NUL in two bytes
+      {"\xe0\x80\x80", 1, "not UTF-8"},        // NUL in three
+      {"ab\xc1\xbf", 3, "not UTF-8"},         // U+007F in two
+      {"\xe0\x9f\xbf", 1, "not UTF-8"},        // U+07FF in three
+      {"\xf0\x8f\xbf\xbf", 1, "not UTF-8"},    // U+FFFF in four
+      {"\xd0\x90\xed\xa0\x80", 2, "not UTF-8"}, // the first surrogate, after a Cyrillic A
+      {"\xed\xbf\xbf", 1, "not UTF-8"},        // the last surrogate
+      {"\xf4\x90\x80\x80", 1, "not UTF-8"},    // U+110000
+      {"\xed\x9f\xbf", 1, "code page 866 lacks"},  // U+D7FF, just below the surrogates
   };
   for (const auto& c : cases) {
     try {

@@ -1,0 +1,112 @@
+// The TOLM_* settings: each value read once, the values each setting allows (in
+// lower or upper case), and a refusal with status 4 naming them.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "device/display.h"
+#include "device/settings.h"
+#include "support/ending.h"
+
+namespace {
+
+// One variable set for the test's time (the others as the test main left them).
+struct setting {
+  const char* name;
+  std::string before;
+  bool was;
+  setting(const char* n, const char* value) : name(n) {
+    const char* v = std::getenv(n);
+    was = v != nullptr;
+    if (v) before = v;
+    setenv(n, value, 1);
+    settingsreload();
+  }
+  ~setting() {
+    if (was) setenv(name, before.c_str(), 1);
+    else unsetenv(name);
+    settingsreload();
+  }
+};
+
+struct refusalcase {
+  const char* name;
+  const char* value;
+  const char* line;  // the whole report
+};
+
+TEST(Settings, UnknownValuesAreRefusedNamingTheValuesAllowed) {
+  const refusalcase cases[] = {
+      {"TOLM_VIDEO", "garbage", "TOLM_VIDEO must be none (headless) or not set (a window)"},
+      {"TOLM_VIDEO", "sdl", "TOLM_VIDEO must be none (headless) or not set (a window)"},
+      {"TOLM_VIDEO", "None", "TOLM_VIDEO must be none (headless) or not set (a window)"},
+      {"TOLM_VIDEO", " none", "TOLM_VIDEO must be none (headless) or not set (a window)"},
+      {"TOLM_ADAPTER", "garbage", "TOLM_ADAPTER must be cga, ega or vga (the default)"},
+      {"TOLM_ADAPTER", "svga", "TOLM_ADAPTER must be cga, ega or vga (the default)"},
+      {"TOLM_ADAPTER", "Ega", "TOLM_ADAPTER must be cga, ega or vga (the default)"},
+      {"TOLM_AUDIO", "garbage", "TOLM_AUDIO must be none (no sound) or sdl (sound even when headless)"},
+      {"TOLM_AUDIO", "pulse", "TOLM_AUDIO must be none (no sound) or sdl (sound even when headless)"},
+      {"TOLM_FPS", "fast", "TOLM_FPS must be a number of frames a second, 0 for no limit"},
+      {"TOLM_FPS", "-1", "TOLM_FPS must be a number of frames a second, 0 for no limit"},
+      {"TOLM_FPS", "10001", "TOLM_FPS must be a number of frames a second, 0 for no limit"},
+  };
+  for (const auto& c : cases) {
+    setting s(c.name, c.value);
+    programended e = ending([] { settings(); });
+    EXPECT_EQ(e.status, 4) << c.name << "=" << c.value;
+    EXPECT_EQ(e.report, c.line) << c.name << "=" << c.value;
+  }
+}
+
+TEST(Settings, AllowedValuesInEitherCase) {
+  {
+    setting s("TOLM_VIDEO", "NONE");
+    EXPECT_TRUE(settings().headless);
+  }
+  {
+    setting s("TOLM_VIDEO", "");
+    EXPECT_FALSE(settings().headless);
+  }
+  const struct {
+    const char* value;
+    adapter a;
+  } adapters[] = {{"cga", adapter::cga}, {"EGA", adapter::ega}, {"vga", adapter::vga}, {"", adapter::vga}};
+  for (const auto& c : adapters) {
+    setting s("TOLM_ADAPTER", c.value);
+    EXPECT_EQ(currentadapter(), c.a) << c.value;
+  }
+  const struct {
+    const char* value;
+    runsettings::audiochoice audio;
+  } audios[] = {{"none", runsettings::none}, {"SDL", runsettings::sdl}, {"", runsettings::automatic}};
+  for (const auto& c : audios) {
+    setting s("TOLM_AUDIO", c.value);
+    EXPECT_EQ(settings().audio, c.audio) << c.value;
+  }
+  {
+    setting s("TOLM_FPS", "10000");
+    EXPECT_EQ(settings().fps, 10000);
+  }
+}
+
+TEST(Settings, ReadOnceUntilReloaded) {
+  setting s("TOLM_SHOTS", "/first");
+  EXPECT_EQ(settings().shots, "/first");
+  setenv("TOLM_SHOTS", "/second", 1);
+  EXPECT_EQ(settings().shots, "/first");
+  settingsreload();
+  EXPECT_EQ(settings().shots, "/second");
+}
+
+TEST(Settings, AnEmptyKeyScriptIsAScript) {
+  {
+    setting s("TOLM_KEYS", "");
+    EXPECT_TRUE(settings().keysgiven);
+  }
+  unsetenv("TOLM_KEYS");
+  settingsreload();
+  EXPECT_FALSE(settings().keysgiven);
+}
+
+}  // namespace
