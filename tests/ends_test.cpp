@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -165,6 +166,36 @@ TEST_F(EndsDeathTest, ReportsNotOnTheScreenGoToStandardErrorAlone) {
               "^cannot open a window\n$");
   EXPECT_EXIT(realend(p, [] { txtout("shown before"); runerror("Overflow"); }),
               ::testing::ExitedWithCode(2), "shown before\nOverflow\n$");
+}
+
+// Clean-ups registered with the ends: each once, the last registered first; the
+// end of a test runs only those that ask for it.
+std::string stepsrun;
+void firststep() { stepsrun += "1"; }
+void secondstep() { stepsrun += "2"; }
+
+TEST(EndSteps, ATestsEndRunsOnlyTheStepsThatAskForIt) {
+  atend(firststep, true);
+  atend(secondstep);
+  atend(firststep, true);
+  stepsrun.clear();
+  EXPECT_EQ(ending([] { progend(); }).status, 0);
+  EXPECT_EQ(stepsrun, "1");
+}
+
+void tellfirst() { std::fputs("first registered\n", stderr); }
+void tellsecond() { std::fputs("second registered\n", stderr); }
+
+TEST(EndStepsDeathTest, EveryEndRunsTheStepsLastRegisteredFirst) {
+  EXPECT_EXIT(
+      {
+        endsthrow(false);
+        atend(tellfirst);
+        atend(tellsecond);
+        atend(tellfirst);
+        progexit(3, "key script ended");
+      },
+      ::testing::ExitedWithCode(3), "^second registered\nfirst registered\nkey script ended\n$");
 }
 
 TEST_F(EndsDeathTest, SecondInterruptLeavesAtOnceKeepingTheBytes) {
