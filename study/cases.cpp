@@ -1,0 +1,236 @@
+// Cases of a study run by the main program's search, one process each.
+#include "study/cases.h"
+
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+#include "app/search.h"
+#include "app/state.h"
+#include "device/keyboard.h"
+
+std::string startname(start s) { return s == start::cone ? "cone" : "disks"; }
+
+bool endednearDisks(const caseresult& r) {
+  for (std::size_t k = 1; k < r.ordinates.size(); ++k)
+    if (!(r.ordinates[k] < diskordinate)) return false;
+  return r.ordinates.size() > 1;
+}
+
+caseresult runcase(const studycase& c) {
+  // As the program's start, title screen and dialogs leave them.
+  PI = 4 * std::atan(1.0);
+  EPS = 1E-6;
+  pictureReady = 0;
+  N = c.N;
+  M = static_cast<int16_t>(c.N - 1);
+  X1 = c.X1;
+  Y1 = c.Y1;
+  replayAll = 0;
+  initialShape = static_cast<int16_t>(c.from);
+  keyflush();
+  initialPoint();
+  caseresult r;
+  r.ok = hookeJeeves() == searchend::converged;
+  if (!r.ok) r.fault = "the search was abandoned";
+  r.minimum = F0;
+  r.count = count;
+  r.ordinates.assign(B.begin(), B.begin() + N + 1);
+  r.ordinates[0] = 1;
+  return r;
+}
+
+namespace {
+
+// The result as one line of text: hexadecimal doubles keep every bit.
+std::string encode(const caseresult& r) {
+  std::ostringstream o;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%d %a %lld %zu", r.ok ? 1 : 0, r.minimum,
+                static_cast<long long>(r.count), r.ordinates.size());
+  o << buf;
+  for (double y : r.ordinates) {
+    std::snprintf(buf, sizeof buf, " %a", y);
+    o << buf;
+  }
+  o << '\n';
+  return o.str();
+}
+
+bool decode(const std::string& text, caseresult& r) {
+  const char* p = text.c_str();
+  char* end = nullptr;
+  long ok = std::strtol(p, &end, 10);
+  if (end == p) return false;
+  p = end;
+  r.minimum = std::strtod(p, &end);
+  if (end == p) return false;
+  p = end;
+  r.count = std::strtoll(p, &end, 10);
+  if (end == p) return false;
+  p = end;
+  unsigned long n = std::strtoul(p, &end, 10);
+  if (end == p || n > 200) return false;
+  p = end;
+  r.ordinates.resize(n);
+  for (auto& y : r.ordinates) {
+    y = std::strtod(p, &end);
+    if (end == p) return false;
+    p = end;
+  }
+  r.ok = ok == 1;
+  if (!r.ok) r.fault = "the search was abandoned";
+  return true;
+}
+
+void writeall(int fd, const std::string& s) {
+  std::size_t done = 0;
+  while (done < s.size()) {
+    ssize_t n = write(fd, s.data() + done, s.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    done += std::size_t(n);
+  }
+}
+
+struct running {
+  std::size_t index;
+  pid_t pid;
+  int fd;
+  std::string text;
+};
+
+// A rough cost of a case, to start the long ones first: evaluations grow about
+// as N^2, each costs N.
+double cost(const studycase& c) { return double(c.N) * c.N * c.N; }
+
+class progress {
+ public:
+  progress(bool on, std::size_t total, double work) : on_(on), total_(total), work_(work) {
+    begun_ = std::chrono::steady_clock::now();
+    show();
+  }
+  void done(double work) {
+    ++finished_;
+    donework_ += work;
+    show();
+  }
+  void end() {
+    if (on_) std::fputs("\n", stderr);
+  }
+
+ private:
+  void show() {
+    if (!on_) return;
+    const int width = 40;
+    double part = work_ > 0 ? donework_ / work_ : 1;
+    int filled = int(part * width + 0.5);
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - begun_).count();
+    std::fprintf(stderr, "\r[%s%s] %zu/%zu cases  %.1f s ", std::string(filled, '#').c_str(),
+                 std::string(width - filled, '.').c_str(), finished_, total_, seconds);
+    std::fflush(stderr);
+  }
+  bool on_;
+  std::size_t total_, finished_ = 0;
+  double work_, donework_ = 0;
+  std::chrono::steady_clock::time_point begun_;
+};
+
+}  // namespace
+
+std::vector<caseresult> runcases(const std::vector<studycase>& cases, int jobs,
+                                 const std::string& tempdir, bool bar) {
+  std::vector<caseresult> results(cases.size());
+  std::vector<std::size_t> order(cases.size());
+  double work = 0;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    order[i] = i;
+    work += cost(cases[i]);
+  }
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return cost(cases[a]) > cost(cases[b]); });
+  progress shown(bar, cases.size(), work);
+  std::vector<running> now;
+  std::size_t next = 0;
+  jobs = std::max(1, jobs);
+  std::fflush(nullptr);  // nothing buffered twice by the children
+  while (next < order.size() || !now.empty()) {
+    while (next < order.size() && int(now.size()) < jobs) {
+      std::size_t i = order[next++];
+      std::string temp = tempdir + "/case" + std::to_string(i);
+      mkdir(temp.c_str(), 0700);
+      int fds[2];
+      if (pipe(fds) != 0) {
+        results[i].fault = std::string("no pipe: ") + std::strerror(errno);
+        shown.done(cost(cases[i]));
+        continue;
+      }
+      pid_t pid = fork();
+      if (pid == 0) {
+        close(fds[0]);
+        setenv("TEMP", temp.c_str(), 1);
+        writeall(fds[1], encode(runcase(cases[i])));
+        close(fds[1]);
+        _exit(0);
+      }
+      close(fds[1]);
+      if (pid < 0) {
+        close(fds[0]);
+        results[i].fault = std::string("no process: ") + std::strerror(errno);
+        shown.done(cost(cases[i]));
+        continue;
+      }
+      now.push_back({i, pid, fds[0], ""});
+    }
+    if (now.empty()) continue;
+    std::vector<pollfd> fds;
+    for (const running& r : now) fds.push_back({r.fd, POLLIN, 0});
+    if (poll(fds.data(), fds.size(), -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    for (std::size_t k = fds.size(); k-- > 0;) {
+      if (!(fds[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      running& r = now[k];
+      char buf[4096];
+      ssize_t n = read(r.fd, buf, sizeof buf);
+      if (n > 0) {
+        r.text.append(buf, std::size_t(n));
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      close(r.fd);
+      int status = 0;
+      while (waitpid(r.pid, &status, 0) < 0 && errno == EINTR) {
+      }
+      caseresult& out = results[r.index];
+      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        out.fault = WIFSIGNALED(status) ? "the case's process was killed by signal " +
+                                              std::to_string(WTERMSIG(status))
+                                        : "the case's process ended with status " +
+                                              std::to_string(WEXITSTATUS(status));
+      } else if (!decode(r.text, out)) {
+        out = caseresult{};
+        out.fault = "the case's process handed over no result";
+      }
+      std::string temp = tempdir + "/case" + std::to_string(r.index);
+      rmdir(temp.c_str());
+      shown.done(cost(cases[r.index]));
+      now.erase(now.begin() + std::ptrdiff_t(k));
+    }
+  }
+  shown.end();
+  return results;
+}

@@ -1,0 +1,281 @@
+// The study's pictures (see pictures.h).
+#include "study/pictures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "device/frame.h"
+#include "lib/tolm.h"
+#include "study/output.h"
+#include "tools/picturefile/picturefile.h"
+
+namespace {
+
+std::string picturedir;  // where the library writes "temp.gi"
+
+// The plot window, pixels of the 640x480 screen.
+const int16_t plot = 0;
+const int16_t left = 64, right = 440, top = 48, bottom = 420;
+const int16_t legendx = 452;  // the legend stands right of the window
+const int16_t framed = 2, equal = 4;
+const int16_t screen = 0, picturefile = 8, black = 0;
+const int16_t orop = 2;
+
+struct window {
+  float xmin, xmax, ymin, ymax;
+};
+window shown;
+
+std::string number(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.5g", v);
+  return buf;
+}
+
+void begin() {
+  int16_t mode = picturefile;
+  page(mode, black);
+}
+
+void open(window w, int16_t options) {
+  region(plot, left, right, top, bottom, w.xmin, w.xmax, w.ymin, w.ymax, options);
+  shown = w;
+}
+
+void axes(const char* xtitle, const char* ytitle) {
+  const float zero = 0;
+  const int16_t automatic = 0;
+  float ya = std::max(shown.ymin, std::min(shown.ymax, zero));
+  float xa = std::max(shown.xmin, std::min(shown.xmax, zero));
+  abcissa(plot, ya, zero, automatic, xtitle, studycolour::frame);
+  ordinata(plot, xa, zero, automatic, ytitle, studycolour::frame);
+}
+
+void line(double x1, double y1, double x2, double y2, int16_t colour) {
+  ln(plot, float(x1), float(y1), float(x2), float(y2), colour);
+}
+
+void polyline(const std::vector<double>& xs, const std::vector<double>& ys, int16_t colour) {
+  if (xs.size() < 2) return;
+  std::vector<float> fx(xs.begin(), xs.end()), fy(ys.begin(), ys.end());
+  int16_t first = 0, last = static_cast<int16_t>(xs.size() - 1);
+  lineo(plot, first, last, fx.data(), fy.data(), colour);
+}
+
+// A small square around a point, three pixels either side.
+void marker(double x, double y, int16_t colour) {
+  double dx = 3.0 * (double(shown.xmax) - shown.xmin) / (right - left);
+  double dy = 3.0 * (double(shown.ymax) - shown.ymin) / (bottom - top);
+  polyline({x - dx, x + dx, x + dx, x - dx, x - dx}, {y - dy, y - dy, y + dy, y + dy, y - dy},
+           colour);
+}
+
+void text(const std::string& t, int16_t x, int16_t y, int16_t colour) {
+  symbol(t, x, y, orop, colour);
+}
+
+// A legend entry: its words in the colour of what they name, row k of the
+// column right of the window (22 characters).
+void legend(int k, const std::string& words, int16_t colour) {
+  text(words, legendx, static_cast<int16_t>(top + 4 + 18 * k), colour);
+}
+
+window padded(double xmin, double xmax, double ymin, double ymax) {
+  double dy = ymax - ymin;
+  if (!(dy > 0)) dy = std::max(1e-3, std::fabs(ymax) * 1e-2);
+  return {float(xmin), float(xmax), float(ymin - 0.08 * dy), float(ymax + 0.25 * dy)};
+}
+
+std::string readbytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// The screen as PNG, the picture file closed and turned into SVG, all three saved.
+std::string finish(const std::string& base) {
+  std::string fault;
+  framepicture f;
+  framerender(f);
+  bool ok = writepng(base + ".png", f.width, f.height, f.pixels.data(), fault);
+  int16_t mode = screen;
+  page(mode, black);  // closes the picture file
+  if (!ok) return fault;
+  std::string bytes = readbytes(picturedir + "/temp.gi");
+  gipicture picture;
+  std::string bad = giread(bytes, picture);
+  if (!bad.empty()) return base + ".gi: the library's picture file: " + bad;
+  if (!writewhole(base + ".gi", bytes, fault)) return fault;
+  if (!writewhole(base + ".svg", gisvg(picture), fault)) return fault;
+  return "";
+}
+
+std::string ringsline(double X1, double Y1) {
+  return "rings: radius 1 at x = 0, radius " + number(Y1) + " at x = " + number(X1);
+}
+
+}  // namespace
+
+void picturesbegin(const std::string& tempdir) {
+  picturedir = tempdir;
+  const int16_t vga = 12, font16 = 1, quiet = 1;
+  grabin(vga, tempdir, font16, quiet);
+}
+
+std::string minimumpicture(const std::string& base, const catenoid::rings& exact,
+                           const std::vector<studycase>& cases,
+                           const std::vector<caseresult>& results) {
+  double lo = std::min(exact.leastarea, exact.disks), hi = std::max(exact.leastarea, exact.disks);
+  int nmax = 2;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    nmax = std::max<int>(nmax, cases[i].N);
+    if (!results[i].ok) continue;
+    lo = std::min(lo, results[i].minimum);
+    hi = std::max(hi, results[i].minimum);
+  }
+  begin();
+  open(padded(0, nmax + 1 + nmax / 20, lo, hi), framed);
+  axes("N", "S");
+  line(0, exact.leastarea, nmax + 1 + nmax / 20, exact.leastarea, studycolour::least);
+  line(0, exact.disks, nmax + 1 + nmax / 20, exact.disks, studycolour::disks);
+  const start starts[2] = {start::cone, start::disks};
+  for (start s : starts) {
+    std::vector<std::pair<double, double>> pts;
+    for (std::size_t i = 0; i < cases.size(); ++i)
+      if (cases[i].from == s && results[i].ok) pts.push_back({cases[i].N, results[i].minimum});
+    std::sort(pts.begin(), pts.end());
+    std::vector<double> xs, ys;
+    for (auto [x, y] : pts) {
+      xs.push_back(x);
+      ys.push_back(y);
+    }
+    int16_t colour = s == start::cone ? studycolour::cone : studycolour::fromdisks;
+    polyline(xs, ys, colour);
+    for (std::size_t k = 0; k < xs.size(); ++k) marker(xs[k], ys[k], colour);
+  }
+  text("The minimum of the search against N", left, 8, studycolour::exact);
+  text(ringsline(exact.X1, exact.Y1), left, 26, studycolour::frame);
+  legend(0, "least area", studycolour::least);
+  legend(1, number(exact.leastarea) + (exact.winner == catenoid::least::stable ? ", catenoid" : ", disks"),
+         studycolour::least);
+  legend(2, "two disks " + number(exact.disks), studycolour::disks);
+  legend(3, "search from the cone", studycolour::cone);
+  legend(4, "search from the disks", studycolour::fromdisks);
+  return finish(base);
+}
+
+std::string linespicture(const std::string& base, const catenoid::rings& exact,
+                         const std::vector<studycase>& cases,
+                         const std::vector<caseresult>& results,
+                         const std::vector<int16_t>& shownN) {
+  const double X1 = exact.X1, Y1 = exact.Y1;
+  // Which case shows each N: the cone's when it ran, else the disks'.
+  std::vector<std::size_t> chosen;
+  for (int16_t n : shownN) {
+    std::size_t pick = cases.size();
+    for (std::size_t i = 0; i < cases.size(); ++i)
+      if (cases[i].N == n && results[i].ok && (pick == cases.size() || cases[i].from == start::cone))
+        pick = i;
+    if (pick < cases.size()) chosen.push_back(pick);
+  }
+  double ytop = std::max(1.0, Y1);
+  for (std::size_t i : chosen)
+    for (double y : results[i].ordinates) ytop = std::max(ytop, y);
+  begin();
+  open({-0.03f, float(X1 + 0.03), -0.05f, float(ytop * 1.1)}, framed | equal);
+  axes("X", "Y");
+  // The exact curve: the catenary when a catenoid exists, and the path of the
+  // two disks (down the first ring, along the axis, up the second).
+  const int samples = 200;
+  if (exact.exists) {
+    std::vector<double> xs, ys;
+    for (int k = 0; k <= samples; ++k) {
+      double x = X1 * k / samples;
+      xs.push_back(x);
+      ys.push_back(exact.stable.at(x));
+    }
+    polyline(xs, ys, exact.winner == catenoid::least::stable ? studycolour::exact : studycolour::unstable);
+  }
+  if (exact.winner == catenoid::least::disks)
+    polyline({0, 0, X1, X1}, {1, 0, 0, Y1}, studycolour::exact);
+  int row = 0;
+  if (exact.winner == catenoid::least::stable) {
+    legend(row++, "exact: the catenoid", studycolour::exact);
+  } else {
+    legend(row++, "exact: the two disks", studycolour::exact);
+    if (exact.exists) legend(row++, "the stable catenoid", studycolour::unstable);
+  }
+  for (std::size_t k = 0; k < chosen.size(); ++k) {
+    const studycase& c = cases[chosen[k]];
+    const caseresult& r = results[chosen[k]];
+    // The nodes as the program draws them: the near ring, N free ordinates at
+    // equally spaced abscissas from 0 to X1, the far ring.
+    std::vector<double> xs{0}, ys{1};
+    for (int j = 1; j <= c.N; ++j) {
+      xs.push_back((j - 1) * X1 / (c.N - 1));
+      ys.push_back(r.ordinates[j]);
+    }
+    xs.push_back(X1);
+    ys.push_back(Y1);
+    int16_t colour = studycolour::lines[k % 5];
+    polyline(xs, ys, colour);
+    legend(row++, "N = " + std::to_string(c.N) + " from the " + startname(c.from), colour);
+  }
+  text("The final broken lines over the exact curve", left, 8, studycolour::exact);
+  text(ringsline(X1, Y1), left, 26, studycolour::frame);
+  return finish(base);
+}
+
+std::string sweeppicture(const std::string& base, double Y1, double X1max,
+                         const std::vector<studycase>& cases,
+                         const std::vector<caseresult>& results) {
+  const double disks = catenoid::analyse(X1max, Y1).disks;
+  const double limit = catenoid::existencelimit(Y1), cross = catenoid::crossover(Y1);
+  double lo = disks, hi = disks;
+  const int samples = 200;
+  std::vector<double> xs, stable, xu, unstable;
+  for (int k = 1; k <= samples; ++k) {
+    double x = std::min(X1max, limit) * k / samples;
+    catenoid::rings r = catenoid::analyse(x, Y1);
+    if (!r.exists) continue;
+    xs.push_back(x);
+    stable.push_back(r.stable.area);
+    lo = std::min(lo, r.stable.area);
+    if (r.unstable.area <= 1.5 * disks) {
+      xu.push_back(x);
+      unstable.push_back(r.unstable.area);
+    }
+  }
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    if (!results[i].ok) continue;
+    lo = std::min(lo, results[i].minimum);
+    hi = std::max(hi, results[i].minimum);
+  }
+  begin();
+  open(padded(0, X1max * 1.05, std::min(lo, 0.0), hi), framed);
+  axes("X1", "S");
+  line(0, disks, X1max * 1.05, disks, studycolour::disks);
+  polyline(xu, unstable, studycolour::unstable);
+  polyline(xs, stable, studycolour::exact);
+  if (std::isfinite(cross) && cross <= X1max * 1.05)
+    line(cross, shown.ymin, cross, shown.ymax, studycolour::least);
+  if (limit <= X1max * 1.05) line(limit, shown.ymin, limit, shown.ymax, studycolour::limit);
+  for (std::size_t i = 0; i < cases.size(); ++i)
+    if (results[i].ok)
+      marker(cases[i].X1, results[i].minimum,
+             cases[i].from == start::cone ? studycolour::cone : studycolour::fromdisks);
+  text("The least area against X1", left, 8, studycolour::exact);
+  text("rings: radius 1 at x = 0, radius " + number(Y1) + " at x = X1", left, 26,
+       studycolour::frame);
+  int row = 0;
+  legend(row++, "stable catenoid", studycolour::exact);
+  legend(row++, "unstable catenoid", studycolour::unstable);
+  legend(row++, "two disks " + number(disks), studycolour::disks);
+  if (std::isfinite(cross)) legend(row++, "disks win past " + number(cross), studycolour::least);
+  legend(row++, "no catenoid past " + number(limit), studycolour::limit);
+  legend(row++, "search from the cone", studycolour::cone);
+  legend(row++, "search from the disks", studycolour::fromdisks);
+  return finish(base);
+}
