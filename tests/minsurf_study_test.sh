@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# The study tool: its minima and counts against the program's own result
+# screens, its files whole and readable, its answers to bad arguments.
+set -uo pipefail
+source "$2/tests/support/session.sh" "$1"
+study="$(cd "$build" && pwd)/minsurf-study"
+[ -x "$study" ] || { echo "no $study"; exit 77; }
+name=study
+
+# run DIR ARGS...: the study in the folder DIR; status in $status, output in DIR.out/err.
+run() {
+  local dir=$1
+  shift
+  mkdir -p "$dir"
+  status=0
+  (cd "$dir" && timeout 300 "$study" "$@" >"$dir.out" 2>"$dir.err") || status=$?
+}
+
+# Bad arguments: a clear message, status 2, no file written.
+while IFS='|' read -r args words; do
+  dir="$work/bad$RANDOM"
+  # shellcheck disable=SC2086
+  run "$dir" $args
+  [ "$status" -eq 2 ] || fail "'$args': status $status, expected 2"
+  grep -qF -- "$words" "$dir.err" || fail "'$args': no '$words' in: $(head -n 1 "$dir.err")"
+  [ -z "$(ls -A "$dir")" ] || fail "'$args': files written: $(ls "$dir")"
+done <<'TABLE'
+0 1|X1 must be positive
+-1 1|X1 must be positive
+1 0|Y1 must be positive
+1 abc|Y1 is not a number
+1|X1 and Y1 are needed
+1 1 2|too many arguments
+1 1 --n 1|N must be 2..99
+1 1 --n 5,100|N must be 2..99
+1 1 --n 3,x|N is not a whole number
+1 1 --starts cube|a start is cone or disks
+1 1 --bogus|unknown option --bogus
+1 1 --n|--n needs a value
+1 2E+38 --n 5|Y1 must be at most 1E+38
+1 1 --points 1 --sweep|--points must be 2..200
+TABLE
+
+# A study of rings not named in the lesson, and the program's own sessions
+# for the same cases: the same minimum and count on the result screen.
+dir="$work/rings"
+run "$dir" 0.7 1.3 --n 2,7,23 --jobs 3
+[ "$status" -eq 0 ] || { fail "study: status $status"; cat "$dir.err"; }
+for f in study.csv exact.txt minimum.gi minimum.svg minimum.png lines.gi lines.svg lines.png; do
+  [ -s "$dir/$f" ] || fail "no $f"
+done
+ls "$dir" | grep -q part && fail "a temporary file left: $(ls "$dir")"
+[ "$(head -n 1 "$dir/study.csv")" = "N,start,minimum,minimum_17,evaluations,relative_gap,shape" ] ||
+  fail "csv header: $(head -n 1 "$dir/study.csv")"
+[ "$(wc -l <"$dir/study.csv")" -eq 7 ] || fail "csv rows: $(wc -l <"$dir/study.csv")"
+grep -q '^Least: the stable catenoid' "$dir/exact.txt" || fail "exact: $(cat "$dir/exact.txt")"
+while IFS=, read -r n start minimum minimum17 count gap shape; do
+  [ "$n" = N ] && continue
+  grep -qF "$minimum" "$dir.out" || fail "N $n $start: minimum $minimum not on the terminal"
+  shapekey=""
+  [ "$start" = cone ] && shapekey=" "
+  session "N$n-$start" "{esc}$n{enter}0.7{enter}1.3{enter}{enter}$shapekey{enter}{shot result}{esc}"
+  ended 0
+  has "$(line 330 250 2 15 "Минимум pавен  $minimum")" 1
+  has "$(line 44 121 2 2 "Итераций - $count")" 1
+  # Never below the exact least area; the disks' start keeps the disks.
+  awk -v g="$gap" 'BEGIN { exit !(g >= 0) }' || fail "N $n $start: negative gap $gap"
+  [ "$start" = disks ] && [ "$shape" != disks ] && fail "N $n from the disks ended $shape"
+  [ "$start" = cone ] && [ "$shape" != catenoid-like ] && fail "N $n from the cone ended $shape"
+done <"$dir/study.csv"
+name=study
+
+# The pictures: gi2svg reads the picture files back into the same SVG; the SVG
+# is well-formed XML; the shots are the 640x480 screen.
+for p in minimum lines; do
+  "$build/gi2svg" "$dir/$p.gi" "$work/$p.svg" || fail "gi2svg refused $p.gi"
+  cmp -s "$work/$p.svg" "$dir/$p.svg" || fail "$p.svg differs from gi2svg's"
+  if [ -x /usr/bin/python3 ]; then
+    /usr/bin/python3 -c 'import sys, xml.etree.ElementTree as E; E.parse(sys.argv[1])' "$dir/$p.svg" ||
+      fail "$p.svg is not well-formed"
+  fi
+  [ "$(od -An -tx1 -j16 -N8 "$dir/$p.png" | tr -d ' \n')" = 00000280000001e0 ] ||
+    fail "$p.png is not 640x480"
+done
+
+# A sweep: a row for each X1 and start, the picture beside it.
+dir="$work/sweep"
+run "$dir" 1.4 1 --sweep --points 4 --n 6 --starts disks,cone
+[ "$status" -eq 0 ] || { fail "sweep: status $status"; cat "$dir.err"; }
+[ "$(wc -l <"$dir/sweep.csv")" -eq 9 ] || fail "sweep rows: $(cat "$dir/sweep.csv")"
+for f in sweep.gi sweep.svg sweep.png exact.txt; do [ -s "$dir/$f" ] || fail "no $f"; done
+grep -q '^0.34999999999999998,6,disks,' "$dir/sweep.csv" || fail "sweep: $(head -n 3 "$dir/sweep.csv")"
+# Beyond the threshold the disks are the least: no gap from the disks' start there.
+grep '^1.3999999999999999,6,disks,' "$dir/sweep.csv" | grep -q ',0.000000e+00,disks$' ||
+  fail "sweep at 1.4: $(grep '^1.39' "$dir/sweep.csv")"
+
+# A folder that cannot be made: status 1, nothing written.
+touch "$work/plainfile"
+run "$work/unused" 1 1 --n 2 --out "$work/plainfile/sub"
+[ "$status" -eq 1 ] || fail "unwritable folder: status $status"
+finish

@@ -1,0 +1,167 @@
+// The study's pictures: their picture files read back record by record, the
+// SVG made of those records, the screen shot beside them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <algorithm>
+#include <map>
+
+#include "outputfixture.h"
+#include "study/pictures.h"
+#include "tests/support/pngread.h"
+#include "tools/picturefile/picturefile.h"
+
+namespace {
+
+std::string readfile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// The pen-down runs of a picture: each a colour and its points from the move.
+struct run {
+  int colour;
+  std::vector<std::pair<int, int>> points;
+};
+
+std::vector<run> runs(const gipicture& p) {
+  std::vector<run> out;
+  int colour = -1;
+  for (const girecord& r : p.records) {
+    if (r.what == girecord::colour) colour = r.value;
+    if (r.what == girecord::move) out.push_back({colour, {{r.x, r.y}}});
+    if (r.what == girecord::draw && !out.empty()) out.back().points.push_back({r.x, r.y});
+  }
+  return out;
+}
+
+// The characters drawn on one text row, in order (blanks leave no record).
+std::string row(const gipicture& p, int y) {
+  std::string s;
+  for (const girecord& r : p.records)
+    if (r.what == girecord::character && r.y == y) s += char(r.value);
+  return s;
+}
+
+// The horizontal edges of the markers of a colour: segments six pixels long
+// (300 file units), as (x of the left end, y).
+std::vector<std::pair<int, int>> markeredges(const std::vector<run>& rs) {
+  std::vector<std::pair<int, int>> edges;
+  for (const run& r : rs)
+    for (std::size_t k = 1; k < r.points.size(); ++k) {
+      auto [x0, y0] = r.points[k - 1];
+      auto [x1, y1] = r.points[k];
+      if (y0 == y1 && std::abs(x1 - x0) == 300) edges.push_back({std::min(x0, x1), y0});
+    }
+  std::sort(edges.begin(), edges.end());
+  return edges;
+}
+
+struct StudyPictures : testing::Test {
+  static void SetUpTestSuite() { picturesbegin(outputscratch()); }
+  std::string base(const char* name) { return outputscratch() + "/" + name; }
+  gipicture read(const std::string& b) {
+    gipicture p;
+    EXPECT_EQ(giread(readfile(b + ".gi"), p), "");
+    return p;
+  }
+};
+
+TEST_F(StudyPictures, MinimumAgainstN) {
+  catenoid::rings exact = catenoid::analyse(1, 1);
+  std::vector<studycase> cases;
+  std::vector<caseresult> results;
+  const double cone[] = {6.2, 6.05, exact.leastarea};  // N = 2, 10, 50
+  const int16_t Ns[] = {2, 10, 50};
+  for (int k = 0; k < 3; ++k) {
+    cases.push_back({Ns[k], start::cone, 1, 1});
+    results.push_back({cone[k], 100, {}, true, ""});
+    cases.push_back({Ns[k], start::disks, 1, 1});
+    results.push_back({exact.disks, 100, {}, true, ""});
+  }
+  std::string b = base("minimum");
+  ASSERT_EQ(minimumpicture(b, exact, cases, results), "");
+  gipicture p = read(b);
+  EXPECT_EQ(p.maxy, 479);
+  EXPECT_EQ(p.fontcode, 2);
+  // The two areas as horizontal lines, the disks' above the least; three
+  // markers of each start, the cone's last one on the least area's line.
+  std::map<int, std::vector<run>> bycolour;
+  for (const run& r : runs(p)) bycolour[r.colour].push_back(r);
+  auto horizontal = [](const run& r) {
+    return r.points.size() == 2 && r.points[0].second == r.points[1].second &&
+           std::abs(r.points[0].first - r.points[1].first) > 15000;  // the window's width
+  };
+  int leasty = -1, disksy = -1;
+  for (const run& r : bycolour[studycolour::least])
+    if (horizontal(r)) leasty = r.points[0].second;
+  for (const run& r : bycolour[studycolour::disks])
+    if (horizontal(r)) disksy = r.points[0].second;
+  ASSERT_GT(leasty, 0);
+  ASSERT_GT(disksy, 0);
+  EXPECT_LT(disksy, leasty);
+  for (int colour : {int(studycolour::cone), int(studycolour::fromdisks)}) {
+    std::vector<std::pair<int, int>> edges = markeredges(bycolour[colour]);
+    ASSERT_EQ(edges.size(), 6u) << colour;  // two for each of the three markers
+    // The rightmost marker, of N = 50, around its area's line.
+    const auto& a = edges[4];
+    const auto& c = edges[5];
+    EXPECT_EQ(a.first, c.first);
+    EXPECT_NEAR((a.second + c.second) / 2, colour == studycolour::cone ? leasty : disksy, 60)
+        << colour;
+  }
+  EXPECT_EQ(row(p, 8 * 50), "Theminimumofthesearchagainst" "N");
+  // The SVG holds a path for every run and a text for every character.
+  std::string svg = readfile(b + ".svg");
+  EXPECT_EQ(svg, gisvg(p));
+  std::size_t paths = 0, texts = 0;
+  for (std::size_t at = 0; (at = svg.find("<path ", at)) != std::string::npos; ++at) ++paths;
+  for (std::size_t at = 0; (at = svg.find("<text ", at)) != std::string::npos; ++at) ++texts;
+  std::size_t chars = 0;
+  for (const girecord& r : p.records) chars += r.what == girecord::character;
+  EXPECT_EQ(texts, chars);
+  EXPECT_GE(paths, runs(p).size());
+  // The shot: the screen at its own resolution, the least area's line in its colour.
+  rgbpicture shot = pngload(b + ".png");
+  EXPECT_EQ(shot.width, 640);
+  EXPECT_EQ(shot.height, 480);
+  const uint32_t lightgreen = 0x55ff55;
+  int row = leasty / 50, greens = 0;
+  for (int x = 0; x < shot.width && row < shot.height; ++x)
+    greens += shot.pixels[std::size_t(row) * shot.width + x] == lightgreen;
+  EXPECT_GT(greens, 300);
+}
+
+TEST_F(StudyPictures, BrokenLinesOverTheCatenary) {
+  catenoid::rings exact = catenoid::analyse(1, 1);
+  std::vector<studycase> cases{{3, start::cone, 1, 1}, {3, start::disks, 1, 1}};
+  std::vector<caseresult> results{{6.07, 10, {1, 0.9, 0.85, 0.9}, true, ""},
+                                  {2 * M_PI, 10, {1, 0, 0, 0}, true, ""}};
+  std::string b = base("lines");
+  ASSERT_EQ(linespicture(b, exact, cases, results, {3}), "");
+  gipicture p = read(b);
+  // The catenary in many short segments; the broken line of N = 3 from the
+  // cone: the near ring, three nodes, the far ring; the first node below the
+  // near ring, the last below the far one.
+  std::vector<run> curve, broken;
+  for (const run& r : runs(p)) {
+    if (r.colour == studycolour::exact) curve.push_back(r);
+    if (r.colour == studycolour::lines[0]) broken.push_back(r);
+  }
+  std::size_t points = 0;
+  for (const run& r : curve) points += r.points.size();
+  EXPECT_GE(points, 100u);
+  ASSERT_EQ(broken.size(), 1u);
+  const auto& pts = broken[0].points;
+  ASSERT_EQ(pts.size(), 5u);
+  EXPECT_EQ(pts[0].first, pts[1].first);
+  EXPECT_EQ(pts[3].first, pts[4].first);
+  EXPECT_EQ(pts[0].second, pts[4].second);  // both rings of radius 1
+  EXPECT_NE(pts[0].second, pts[1].second);
+  EXPECT_EQ(pts[1].second, pts[3].second);  // 0.9 at both ends
+  EXPECT_EQ(row(p, 8 * 50).substr(0, 8), "Thefinal");
+}
+
+}  // namespace
