@@ -111,9 +111,13 @@ struct running {
   std::string text;
 };
 
-// A rough cost of a case, to start the long ones first: evaluations grow about
-// as N^2, each costs N.
-double cost(const studycase& c) { return double(c.N) * c.N * c.N; }
+// A rough cost of a case, to start the long ones first and to fill the bar:
+// each evaluation costs N; from the cone a search takes some 6 N^2 of them,
+// from the disks some 40 N.
+double cost(const studycase& c) {
+  double n = c.N;
+  return c.from == start::cone ? 6 * n * n * n : 40 * n * n;
+}
 
 class progress {
  public:

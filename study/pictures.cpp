@@ -16,9 +16,10 @@ namespace {
 
 std::string picturedir;  // where the library writes "temp.gi"
 
-// The plot window, pixels of the 640x480 screen.
-const int16_t plot = 0;
+// The plot window, pixels of the 640x480 screen; the window drawn in.
 const int16_t left = 64, right = 440, top = 48, bottom = 420;
+int16_t plot = 0;
+int16_t plottop = top, plotbottom = bottom;
 const int16_t legendx = 452;  // the legend stands right of the window
 const int16_t framed = 2, equal = 4;
 const int16_t screen = 0, picturefile = 8, black = 0;
@@ -40,8 +41,11 @@ void begin() {
   page(mode, black);
 }
 
-void open(window w, int16_t options) {
-  region(plot, left, right, top, bottom, w.xmin, w.xmax, w.ymin, w.ymax, options);
+void open(window w, int16_t options, int16_t number = 0, int16_t wtop = top, int16_t wbottom = bottom) {
+  plot = number;
+  plottop = wtop;
+  plotbottom = wbottom;
+  region(plot, left, right, wtop, wbottom, w.xmin, w.xmax, w.ymin, w.ymax, options);
   shown = w;
 }
 
@@ -68,10 +72,11 @@ void polyline(const std::vector<double>& xs, const std::vector<double>& ys, int1
 // A small square around a point, three pixels either side.
 void marker(double x, double y, int16_t colour) {
   double dx = 3.0 * (double(shown.xmax) - shown.xmin) / (right - left);
-  double dy = 3.0 * (double(shown.ymax) - shown.ymin) / (bottom - top);
+  double dy = 3.0 * (double(shown.ymax) - shown.ymin) / (plotbottom - plottop);
   polyline({x - dx, x + dx, x + dx, x - dx, x - dx}, {y - dy, y - dy, y + dy, y + dy, y - dy},
            colour);
 }
+
 
 void text(const std::string& t, int16_t x, int16_t y, int16_t colour) {
   symbol(t, x, y, orop, colour);
@@ -82,6 +87,7 @@ void text(const std::string& t, int16_t x, int16_t y, int16_t colour) {
 void legend(int k, const std::string& words, int16_t colour) {
   text(words, legendx, static_cast<int16_t>(top + 4 + 18 * k), colour);
 }
+void legendat(int16_t y, const std::string& words, int16_t colour) { text(words, legendx, y, colour); }
 
 window padded(double xmin, double xmax, double ymin, double ymax) {
   double dy = ymax - ymin;
@@ -116,6 +122,49 @@ std::string ringsline(double X1, double Y1) {
   return "rings: radius 1 at x = 0, radius " + number(Y1) + " at x = " + number(X1);
 }
 
+// Below the minima: lg of the relative gap against lg N, where the gap is not
+// zero; a straight line of slope -2 is a gap falling as 1 / N^2.
+const int16_t uppermost = 250, lowertop = 292;
+
+void gapwindow(const catenoid::rings& exact, const std::vector<studycase>& cases,
+               const std::vector<caseresult>& results) {
+  const start starts[2] = {start::cone, start::disks};
+  std::vector<double> xs[2], ys[2];
+  double lo = 0, hi = -1;
+  for (int s = 0; s < 2; ++s) {
+    std::vector<std::pair<double, double>> pts;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      double gap = (results[i].minimum - exact.leastarea) / exact.leastarea;
+      if (cases[i].from == starts[s] && results[i].ok && gap > 0)
+        pts.push_back({std::log10(double(cases[i].N)), std::log10(gap)});
+    }
+    std::sort(pts.begin(), pts.end());
+    for (auto [x, y] : pts) {
+      xs[s].push_back(x);
+      ys[s].push_back(y);
+      if (hi < lo) lo = hi = y;
+      lo = std::min(lo, y);
+      hi = std::max(hi, y);
+    }
+  }
+  if (hi < lo) return;  // every gap zero: nothing to show
+  window w = padded(0, 2.1, lo, hi);
+  w.ymax = float(hi + 0.1 * (hi - lo) + 0.1);
+  w.ymin = float(lo - 0.1 * (hi - lo) - 0.1);
+  open(w, framed, 1, lowertop, bottom);
+  const float zero = 0;
+  const int16_t automatic = 0;
+  abcissa(plot, w.ymin, zero, automatic, "lg N", studycolour::frame);
+  ordinata(plot, zero, zero, automatic, "lg gap", studycolour::frame);
+  for (int s = 0; s < 2; ++s) {
+    int16_t colour = starts[s] == start::cone ? studycolour::cone : studycolour::fromdisks;
+    polyline(xs[s], ys[s], colour);
+    for (std::size_t k = 0; k < xs[s].size(); ++k) marker(xs[s][k], ys[s][k], colour);
+  }
+  legendat(lowertop + 4, "lg relative gap", studycolour::frame);
+  legendat(lowertop + 22, "against lg N", studycolour::frame);
+}
+
 }  // namespace
 
 void picturesbegin(const std::string& tempdir) {
@@ -136,7 +185,7 @@ std::string minimumpicture(const std::string& base, const catenoid::rings& exact
     hi = std::max(hi, results[i].minimum);
   }
   begin();
-  open(padded(0, nmax + 1 + nmax / 20, lo, hi), framed);
+  open(padded(0, nmax + 1 + nmax / 20, lo, hi), framed, 0, top, uppermost);
   axes("N", "S");
   line(0, exact.leastarea, nmax + 1 + nmax / 20, exact.leastarea, studycolour::least);
   line(0, exact.disks, nmax + 1 + nmax / 20, exact.disks, studycolour::disks);
@@ -155,6 +204,7 @@ std::string minimumpicture(const std::string& base, const catenoid::rings& exact
     polyline(xs, ys, colour);
     for (std::size_t k = 0; k < xs.size(); ++k) marker(xs[k], ys[k], colour);
   }
+  gapwindow(exact, cases, results);
   text("The minimum of the search against N", left, 8, studycolour::exact);
   text(ringsline(exact.X1, exact.Y1), left, 26, studycolour::frame);
   legend(0, "least area", studycolour::least);

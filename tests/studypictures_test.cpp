@@ -103,8 +103,13 @@ TEST_F(StudyPictures, MinimumAgainstN) {
   ASSERT_GT(disksy, 0);
   EXPECT_LT(disksy, leasty);
   for (int colour : {int(studycolour::cone), int(studycolour::fromdisks)}) {
-    std::vector<std::pair<int, int>> edges = markeredges(bycolour[colour]);
+    // The minima in the upper window (rows 48..250), the gaps below (292..420).
+    std::vector<std::pair<int, int>> edges, gapedges;
+    for (auto e : markeredges(bycolour[colour])) (e.second < 250 * 50 ? edges : gapedges).push_back(e);
     ASSERT_EQ(edges.size(), 6u) << colour;  // two for each of the three markers
+    // Gaps of zero have no logarithm: the cone's last point is left out.
+    EXPECT_EQ(gapedges.size(), colour == studycolour::cone ? 4u : 6u) << colour;
+    for (auto e : gapedges) EXPECT_GE(e.second, 292 * 50);
     // The rightmost marker, of N = 50, around its area's line.
     const auto& a = edges[4];
     const auto& c = edges[5];
