@@ -2,6 +2,7 @@
 #include "study/cases.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 
 #include "app/search.h"
 #include "app/state.h"
+#include "device/ends.h"
 #include "device/keyboard.h"
 
 std::string startname(start s) { return s == start::cone ? "cone" : "disks"; }
@@ -171,6 +173,21 @@ std::vector<caseresult> runcases(const std::vector<studycase>& cases, int jobs,
   jobs = std::max(1, jobs);
   std::fflush(nullptr);  // nothing buffered twice by the children
   while (next < order.size() || !now.empty()) {
+    // Interrupted (the first SIGINT or SIGTERM only raises the flag): the cases
+    // running are ended at once, and no more are started.
+    if (interruptpending()) {
+      for (running& r : now) {
+        kill(r.pid, SIGKILL);
+        close(r.fd);
+        while (waitpid(r.pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        rmdir((tempdir + "/case" + std::to_string(r.index)).c_str());
+      }
+      now.clear();
+      for (caseresult& r : results)
+        if (!r.ok && r.fault.empty()) r.fault = "interrupted";
+      break;
+    }
     while (next < order.size() && int(now.size()) < jobs) {
       std::size_t i = order[next++];
       std::string temp = tempdir + "/case" + std::to_string(i);

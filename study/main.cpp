@@ -7,7 +7,8 @@
 //   minsurf-study X1 Y1 [--n LIST] [--starts LIST] [--out DIR] [--jobs J]
 //                       [--sweep [--points K]]
 //
-// Exit status: 0 done, 1 a case or a file failed, 2 bad arguments.
+// Exit status: 0 done, 1 a case or a file failed or the run was interrupted
+// (SIGINT, SIGTERM: nothing is written then), 2 bad arguments.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "device/ends.h"
 #include "study/cases.h"
 #include "study/catenoid.h"
 #include "study/output.h"
@@ -230,6 +232,11 @@ int main(int argc, char** argv) {
       for (start st : s.starts) cases.push_back({n, st, x, s.Y1});
 
   std::vector<caseresult> results = runcases(cases, s.jobs, scratch, isatty(2) != 0);
+  if (interruptpending()) {
+    removefolder(scratch);
+    std::fprintf(stderr, "minsurf-study: interrupted: nothing written\n");
+    return 1;
+  }
   std::vector<studyrow> rows;
   bool failed = false;
   for (std::size_t i = 0; i < cases.size(); ++i) {

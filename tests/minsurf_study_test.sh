@@ -94,6 +94,21 @@ grep -q '^0.34999999999999998,6,disks,' "$dir/sweep.csv" || fail "sweep: $(head 
 grep '^1.3999999999999999,6,disks,' "$dir/sweep.csv" | grep -q ',0.000000e+00,disks$' ||
   fail "sweep at 1.4: $(grep '^1.39' "$dir/sweep.csv")"
 
+# Interrupted: the cases are ended, nothing is written, no process is left.
+dir="$work/interrupted"
+mkdir -p "$dir"
+(cd "$dir" && exec "$study" 1.2 1 --sweep --points 200 --n 99 --jobs 1 >"$dir.out" 2>"$dir.err") &
+pid=$!
+sleep 0.5
+kill -INT "$pid"
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 1 ] || fail "interrupted: status $status"
+grep -q 'interrupted: nothing written' "$dir.err" || fail "interrupted: $(cat "$dir.err")"
+[ -z "$(ls -A "$dir")" ] || fail "interrupted: files written: $(ls "$dir")"
+sleep 0.2
+pgrep -f -- "--points 200 --n 99 --jobs 1" >/dev/null && fail "interrupted: cases left running"
+
 # A folder that cannot be made: status 1, nothing written.
 touch "$work/plainfile"
 run "$work/unused" 1 1 --n 2 --out "$work/plainfile/sub"
