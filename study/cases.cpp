@@ -28,6 +28,11 @@ bool endednearDisks(const caseresult& r) {
   return r.ordinates.size() > 1;
 }
 
+std::string shapename(const caseresult& r) {
+  if (r.minimum == penaltyarea) return "penalty";
+  return endednearDisks(r) ? "disks" : "catenoid-like";
+}
+
 caseresult runcase(const studycase& c) {
   // As the program's start, title screen and dialogs leave them.
   PI = 4 * std::atan(1.0);

@@ -26,6 +26,11 @@ struct caseresult {
 // Below this every free ordinate of a broken line that ended near the two disks lies.
 constexpr double diskordinate = 1e-3;
 bool endednearDisks(const caseresult& r);
+// The functional's value for a negative ordinate, the single 1E+37: a search of
+// rings whose disks have more area ends on it.
+const double penaltyarea = double(1e37f);
+// "penalty" when the minimum is the penalty, else "disks" or "catenoid-like".
+std::string shapename(const caseresult& r);
 
 // One case in this process: the program's state set as its dialogs set it, then
 // its initial point and its search. The display procedures linked in are called

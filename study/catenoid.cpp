@@ -19,15 +19,54 @@ const double farthest = 700;
 
 double logcosh(double x) {
   double ax = std::fabs(x);
+  if (ax < 1) {
+    double h = std::sinh(ax / 2);
+    return std::log1p(2 * h * h);  // cosh x = 1 + 2 sinh^2(x/2), no cancellation
+  }
   return ax + std::log1p(std::exp(-2 * ax)) - ln2;
 }
 
+double logsinh(double d) {  // d > 0
+  if (d < 1) return std::log(std::sinh(d));
+  return d + std::log1p(-std::exp(-2 * d)) - ln2;
+}
+
+// log(1 + tanh u) and log(1 - tanh u), without cancellation.
+double logoneplustanh(double u) {
+  return u < 0 ? ln2 + 2 * u - std::log1p(std::exp(2 * u)) : ln2 - std::log1p(std::exp(-2 * u));
+}
+double logoneminustanh(double u) { return logoneplustanh(-u); }
+
+double logsumexp(double a, double b) {
+  double hi = std::fmax(a, b), lo = std::fmin(a, b);
+  return hi + std::log1p(std::exp(lo - hi));
+}
+
+// The catenaries through (0, 1) for rings X1 apart. With d = X1 cosh u0 the
+// far ring's radius over the near one's is
+//   cosh(u0 + d) / cosh u0 = cosh d + tanh u0 sinh d,
+// worked so that neither a small d (near rings, a flat g) nor a large one
+// (overflow) loses it.
 struct family {
   double X1, logY1;
-  double reach(double u) const { return u + X1 * std::cosh(u); }  // u1 for u0 = u
-  double g(double u) const { return logcosh(reach(u)) - logcosh(u) - logY1; }
+  double spread(double u) const { return X1 * std::cosh(u); }  // d
+  double reach(double u) const { return u + spread(u); }       // u1 for u0 = u
+  double logradius(double u) const {                            // log(a cosh u1)
+    double d = spread(u);
+    if (d < 1) {
+      double h = std::sinh(d / 2);
+      return std::log1p(2 * h * h + std::tanh(u) * std::sinh(d));
+    }
+    return d - ln2 + logsumexp(logoneplustanh(u), logoneminustanh(u) - 2 * d);
+  }
+  double g(double u) const { return logradius(u) - logY1; }
+  // g'(u) = tanh(u1) (1 + X1 sinh u) - tanh u; for a small d, tanh u1 - tanh u
+  // written as sinh d / (cosh u1 cosh u).
   double slope(double u) const {
-    return std::tanh(reach(u)) * (1 + X1 * std::sinh(u)) - std::tanh(u);
+    double d = spread(u);
+    double first = d < 1 ? std::exp(logsinh(d) - logradius(u) - 2 * logcosh(u))
+                         : std::tanh(reach(u)) - std::tanh(u);
+    return first + std::tanh(reach(u)) * X1 * std::sinh(u);
   }
   double bound() const { return farthest - std::fmax(0.0, std::log(X1)) - 2; }
 };
@@ -60,8 +99,12 @@ catenary through(const family& fam, double u0) {
   c.b = -c.a * u0;
   // pi a^2 [u + sinh u cosh u] between the rings; a cosh u0 = 1 and
   // c1 = a cosh u1 is the far radius reached (Y1 at a root).
-  double c1 = std::exp(logcosh(c.u1) - logcosh(u0));
+  double c1 = std::exp(fam.logradius(u0));
   c.area = pi * (c.a * fam.X1 + c1 * c1 * std::tanh(c.u1) - std::tanh(u0));
+  // With c1 = Y1: pi (a X1 - Y1^2 (1 - tanh u1) - (1 + tanh u0)).
+  double Y1 = std::exp(fam.logY1);
+  c.overdisks = pi * (c.a * fam.X1 - Y1 * Y1 * std::exp(logoneminustanh(c.u1)) -
+                      std::exp(logoneplustanh(u0)));
   return c;
 }
 
@@ -89,7 +132,7 @@ rings analyse(double X1, double Y1) {
   auto g = [&](double u) { return fam.g(u); };
   r.unstable = through(fam, bisect(g, -L, umin, false));
   r.stable = through(fam, bisect(g, umin, L, true));
-  if (r.stable.area < r.disks) {
+  if (r.stable.overdisks < 0) {
     r.winner = least::stable;
     r.leastarea = r.stable.area;
   }
@@ -112,13 +155,13 @@ double existencelimit(double Y1) {
 double crossover(double Y1) {
   double hi = existencelimit(Y1);
   rings end = analyse(hi, Y1);
-  if (!end.exists || end.stable.area <= end.disks) return std::numeric_limits<double>::quiet_NaN();
+  if (!end.exists || end.stable.overdisks <= 0) return std::numeric_limits<double>::quiet_NaN();
   double lo = 0;
   for (int i = 0; i < halvings; ++i) {
     double mid = lo + (hi - lo) / 2;
     if (!(mid > lo && mid < hi)) break;
     rings r = analyse(mid, Y1);
-    if (r.exists && r.stable.area < r.disks) lo = mid;
+    if (r.exists && r.stable.overdisks < 0) lo = mid;
     else hi = mid;
   }
   return lo + (hi - lo) / 2;

@@ -21,6 +21,8 @@ struct catenary {
   double a = 0, b = 0;   // y = a cosh((x - b) / a)
   double u0 = 0, u1 = 0; // (x - b) / a at the two rings
   double area = 0;       // the catenoid's lateral area
+  double overdisks = 0;  // area less pi (1 + Y1^2), worked apart: exact also where
+                         // the two differ in the last digits of the areas
   double at(double x) const;
 };
 

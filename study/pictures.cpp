@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "device/cp866.h"
+#include "device/ends.h"
 #include "device/frame.h"
 #include "lib/tolm.h"
 #include "study/output.h"
@@ -89,9 +91,14 @@ void legend(int k, const std::string& words, int16_t colour) {
 }
 void legendat(int16_t y, const std::string& words, int16_t colour) { text(words, legendx, y, colour); }
 
+// The largest magnitude drawn: the windows hold world coordinates as singles.
+const double drawable = 1e30;
+
+bool fits(double v) { return std::fabs(v) <= drawable; }
+
 window padded(double xmin, double xmax, double ymin, double ymax) {
-  double dy = ymax - ymin;
-  if (!(dy > 0)) dy = std::max(1e-3, std::fabs(ymax) * 1e-2);
+  // A span the singles of the window can still tell apart.
+  double dy = std::max({ymax - ymin, 1e-5 * std::max(std::fabs(ymin), std::fabs(ymax)), 1e-30});
   return {float(xmin), float(xmax), float(ymin - 0.08 * dy), float(ymax + 0.25 * dy)};
 }
 
@@ -118,6 +125,32 @@ std::string finish(const std::string& base) {
   return "";
 }
 
+// A picture drawn by draw (which returns its fault or ""); an end of the
+// library or of a run-time error on the way is its fault, the picture file then
+// closed and nothing of it written.
+template <class F>
+std::string guarded(const std::string& base, F draw) {
+  endsthrow(true);
+  std::string fault;
+  try {
+    fault = draw();
+  } catch (const programended& e) {
+    fault = base + ": not drawn: " +
+            (e.report.empty() ? "the library ended" : cp866utf8(e.report, false));
+    try {
+      int16_t mode = screen;
+      page(mode, black);
+    } catch (const programended&) {
+    }
+  }
+  endsthrow(false);
+  return fault;
+}
+
+std::string beyond(const std::string& base) {
+  return base + ": not drawn: values beyond the range of the picture's windows (1E+30)";
+}
+
 std::string ringsline(double X1, double Y1) {
   return "rings: radius 1 at x = 0, radius " + number(Y1) + " at x = " + number(X1);
 }
@@ -135,7 +168,7 @@ void gapwindow(const catenoid::rings& exact, const std::vector<studycase>& cases
     std::vector<std::pair<double, double>> pts;
     for (std::size_t i = 0; i < cases.size(); ++i) {
       double gap = (results[i].minimum - exact.leastarea) / exact.leastarea;
-      if (cases[i].from == starts[s] && results[i].ok && gap > 0)
+      if (cases[i].from == starts[s] && results[i].ok && gap > 0 && std::isfinite(gap))
         pts.push_back({std::log10(double(cases[i].N)), std::log10(gap)});
     }
     std::sort(pts.begin(), pts.end());
@@ -173,9 +206,11 @@ void picturesbegin(const std::string& tempdir) {
   grabin(vga, tempdir, font16, quiet);
 }
 
-std::string minimumpicture(const std::string& base, const catenoid::rings& exact,
-                           const std::vector<studycase>& cases,
-                           const std::vector<caseresult>& results) {
+namespace {
+
+std::string drawminimum(const std::string& base, const catenoid::rings& exact,
+                        const std::vector<studycase>& cases,
+                        const std::vector<caseresult>& results) {
   double lo = std::min(exact.leastarea, exact.disks), hi = std::max(exact.leastarea, exact.disks);
   int nmax = 2;
   for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -184,6 +219,7 @@ std::string minimumpicture(const std::string& base, const catenoid::rings& exact
     lo = std::min(lo, results[i].minimum);
     hi = std::max(hi, results[i].minimum);
   }
+  if (!fits(lo) || !fits(hi)) return beyond(base);
   begin();
   open(padded(0, nmax + 1 + nmax / 20, lo, hi), framed, 0, top, uppermost);
   axes("N", "S");
@@ -216,10 +252,10 @@ std::string minimumpicture(const std::string& base, const catenoid::rings& exact
   return finish(base);
 }
 
-std::string linespicture(const std::string& base, const catenoid::rings& exact,
-                         const std::vector<studycase>& cases,
-                         const std::vector<caseresult>& results,
-                         const std::vector<int16_t>& shownN) {
+std::string drawlines(const std::string& base, const catenoid::rings& exact,
+                      const std::vector<studycase>& cases,
+                      const std::vector<caseresult>& results,
+                      const std::vector<int16_t>& shownN) {
   const double X1 = exact.X1, Y1 = exact.Y1;
   // Which case shows each N: the cone's when it ran, else the disks'.
   std::vector<std::size_t> chosen;
@@ -233,6 +269,7 @@ std::string linespicture(const std::string& base, const catenoid::rings& exact,
   double ytop = std::max(1.0, Y1);
   for (std::size_t i : chosen)
     for (double y : results[i].ordinates) ytop = std::max(ytop, y);
+  if (!fits(X1) || !fits(ytop)) return beyond(base);
   begin();
   open({-0.03f, float(X1 + 0.03), -0.05f, float(ytop * 1.1)}, framed | equal);
   axes("X", "Y");
@@ -278,9 +315,9 @@ std::string linespicture(const std::string& base, const catenoid::rings& exact,
   return finish(base);
 }
 
-std::string sweeppicture(const std::string& base, double Y1, double X1max,
-                         const std::vector<studycase>& cases,
-                         const std::vector<caseresult>& results) {
+std::string drawsweep(const std::string& base, double Y1, double X1max,
+                      const std::vector<studycase>& cases,
+                      const std::vector<caseresult>& results) {
   const double disks = catenoid::analyse(X1max, Y1).disks;
   const double limit = catenoid::existencelimit(Y1), cross = catenoid::crossover(Y1);
   double lo = disks, hi = disks;
@@ -303,6 +340,7 @@ std::string sweeppicture(const std::string& base, double Y1, double X1max,
     lo = std::min(lo, results[i].minimum);
     hi = std::max(hi, results[i].minimum);
   }
+  if (!fits(lo) || !fits(hi) || !fits(X1max)) return beyond(base);
   begin();
   open(padded(0, X1max * 1.05, std::min(lo, 0.0), hi), framed);
   axes("X1", "S");
@@ -328,4 +366,25 @@ std::string sweeppicture(const std::string& base, double Y1, double X1max,
   legend(row++, "search from the cone", studycolour::cone);
   legend(row++, "search from the disks", studycolour::fromdisks);
   return finish(base);
+}
+
+}  // namespace
+
+std::string minimumpicture(const std::string& base, const catenoid::rings& exact,
+                           const std::vector<studycase>& cases,
+                           const std::vector<caseresult>& results) {
+  return guarded(base, [&] { return drawminimum(base, exact, cases, results); });
+}
+
+std::string linespicture(const std::string& base, const catenoid::rings& exact,
+                         const std::vector<studycase>& cases,
+                         const std::vector<caseresult>& results,
+                         const std::vector<int16_t>& shownN) {
+  return guarded(base, [&] { return drawlines(base, exact, cases, results, shownN); });
+}
+
+std::string sweeppicture(const std::string& base, double Y1, double X1max,
+                         const std::vector<studycase>& cases,
+                         const std::vector<caseresult>& results) {
+  return guarded(base, [&] { return drawsweep(base, Y1, X1max, cases, results); });
 }

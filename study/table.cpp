@@ -16,8 +16,6 @@ std::string format(const char* f, double v) {
 
 std::string g17(double v) { return format("%.17g", v); }
 
-std::string shape(const caseresult& r) { return endednearDisks(r) ? "disks" : "catenoid-like"; }
-
 }  // namespace
 
 std::string screenminimum(double v) {
@@ -40,7 +38,7 @@ std::string csvtable(const std::vector<studyrow>& rows, bool withX1) {
     }
     out += screenminimum(row.r.minimum) + "," + g17(row.r.minimum) + "," +
            std::to_string(row.r.count) + "," + format("%.6e", relativegap(row)) + "," +
-           shape(row.r) + "\n";
+           shapename(row.r) + "\n";
   }
   return out;
 }
@@ -64,7 +62,7 @@ std::string terminaltable(const std::vector<studyrow>& rows, bool withX1) {
       std::snprintf(buf, sizeof buf, "%3d  %-5s  %-19s  %11lld  %12.3e  %s\n", row.c.N,
                     startname(row.c.from).c_str(), screenminimum(row.r.minimum).c_str(),
                     static_cast<long long>(row.r.count), relativegap(row),
-                    shape(row.r).c_str());
+                    shapename(row.r).c_str());
     }
     out += buf;
   }

@@ -61,9 +61,27 @@ TEST(Catenoid, CatenariesThroughBothRingsWithTheirAreas) {
       EXPECT_NEAR(catenoid::catenaryarea(*c, 0, X1) / c->area, 1, 1e-12);
     }
     EXPECT_LT(r.stable.area, r.unstable.area);
+    EXPECT_NEAR(r.stable.overdisks, r.stable.area - r.disks, 1e-12 * r.disks);
+    EXPECT_NEAR(r.unstable.overdisks, r.unstable.area - r.disks, 1e-12 * r.disks);
     EXPECT_GT(r.stable.u0, r.unstable.u0);
     EXPECT_DOUBLE_EQ(r.disks, pi * (1 + Y1 * Y1));
     EXPECT_EQ(r.leastarea, std::min(r.stable.area, r.disks));
+  }
+}
+
+// Rings almost touching: the stable catenoid is the short cylinder, or the
+// flat annulus between unequal rings; the unstable one all but the two disks.
+TEST(Catenoid, NearRings) {
+  for (double X1 : {1e-8, 1e-30}) {
+    catenoid::rings r = catenoid::analyse(X1, 1);
+    ASSERT_TRUE(r.exists);
+    EXPECT_NEAR(r.stable.area / (2 * pi * X1), 1, 1e-12);
+    EXPECT_NEAR(r.stable.a, 1, 1e-12);
+    EXPECT_NEAR(r.unstable.area / r.disks, 1, 1e-6);
+    catenoid::rings u = catenoid::analyse(X1, 2);
+    ASSERT_TRUE(u.exists);
+    EXPECT_NEAR(u.stable.area / (3 * pi), 1, 1e-6);
+    EXPECT_NEAR(u.stable.at(X1) / 2, 1, 1e-12);
   }
 }
 
@@ -114,7 +132,7 @@ TEST(Catenoid, ExistenceLimitAgainstAScanOfTheFamily) {
 // Rings (0, 1), (X1, Y1) seen from the far end and scaled by 1 / Y1 are the
 // rings (0, 1), (X1 / Y1, 1 / Y1): the same surfaces, areas over Y1^2.
 TEST(Catenoid, TheRingsSwappedAndScaled) {
-  for (auto [X1, Y1] : {std::pair{0.7, 1.3}, {1.0, 3.0}, {0.05, 0.2}, {2.0, 5.0}}) {
+  for (auto [X1, Y1] : {std::pair{0.7, 1.3}, {1.0, 3.0}, {0.05, 0.2}, {2.0, 5.0}, {5.0, 1e20}}) {
     SCOPED_TRACE(testing::Message() << "X1 = " << X1 << ", Y1 = " << Y1);
     catenoid::rings r = catenoid::analyse(X1, Y1), s = catenoid::analyse(X1 / Y1, 1 / Y1);
     ASSERT_TRUE(r.exists && s.exists);
