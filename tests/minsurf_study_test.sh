@@ -70,19 +70,6 @@ while IFS=, read -r n start minimum minimum17 count gap shape; do
 done <"$dir/study.csv"
 name=study
 
-# The pictures: gi2svg reads the picture files back into the same SVG; the SVG
-# is well-formed XML; the shots are the 640x480 screen.
-for p in minimum lines; do
-  "$build/gi2svg" "$dir/$p.gi" "$work/$p.svg" || fail "gi2svg refused $p.gi"
-  cmp -s "$work/$p.svg" "$dir/$p.svg" || fail "$p.svg differs from gi2svg's"
-  if [ -x /usr/bin/python3 ]; then
-    /usr/bin/python3 -c 'import sys, xml.etree.ElementTree as E; E.parse(sys.argv[1])' "$dir/$p.svg" ||
-      fail "$p.svg is not well-formed"
-  fi
-  [ "$(od -An -tx1 -j16 -N8 "$dir/$p.png" | tr -d ' \n')" = 00000280000001e0 ] ||
-    fail "$p.png is not 640x480"
-done
-
 # A sweep: a row for each X1 and start, the picture beside it.
 dir="$work/sweep"
 run "$dir" 1.4 1 --sweep --points 4 --n 6 --starts disks,cone
@@ -93,6 +80,19 @@ grep -q '^0.34999999999999998,6,disks,' "$dir/sweep.csv" || fail "sweep: $(head 
 # Beyond the threshold the disks are the least: no gap from the disks' start there.
 grep '^1.3999999999999999,6,disks,' "$dir/sweep.csv" | grep -q ',0.000000e+00,disks$' ||
   fail "sweep at 1.4: $(grep '^1.39' "$dir/sweep.csv")"
+
+# The pictures: gi2svg reads the picture files back into the same SVG; the SVG
+# is well-formed XML; the shots are the 640x480 screen.
+for p in rings/minimum rings/lines sweep/sweep; do
+  "$build/gi2svg" "$work/$p.gi" "$work/copy.svg" || fail "gi2svg refused $p.gi"
+  cmp -s "$work/copy.svg" "$work/$p.svg" || fail "$p.svg differs from gi2svg's"
+  if [ -x /usr/bin/python3 ]; then
+    /usr/bin/python3 -c 'import sys, xml.etree.ElementTree as E; E.parse(sys.argv[1])' "$work/$p.svg" ||
+      fail "$p.svg is not well-formed"
+  fi
+  [ "$(od -An -tx1 -j16 -N8 "$work/$p.png" | tr -d ' \n')" = 00000280000001e0 ] ||
+    fail "$p.png is not 640x480"
+done
 
 # Interrupted: the cases are ended, nothing is written, no process is left.
 dir="$work/interrupted"
