@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -231,7 +232,9 @@ int main(int argc, char** argv) {
     for (int16_t n : s.Ns)
       for (start st : s.starts) cases.push_back({n, st, x, s.Y1});
 
+  auto begun = std::chrono::steady_clock::now();
   std::vector<caseresult> results = runcases(cases, s.jobs, scratch, isatty(2) != 0);
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
   if (interruptpending()) {
     removefolder(scratch);
     std::fprintf(stderr, "minsurf-study: interrupted: nothing written\n");
@@ -245,6 +248,8 @@ int main(int argc, char** argv) {
     failed = failed || !results[i].ok;
   }
   std::fputs(terminaltable(rows, s.sweep).c_str(), stdout);
+  std::printf("%zu cases in %.3f s, at most %d at a time\n", cases.size(), seconds,
+              std::min<int>(s.jobs, int(cases.size())));
   std::fflush(stdout);
 
   std::vector<std::string> faults;
