@@ -43,8 +43,10 @@ void begin() {
   page(mode, black);
 }
 
-void open(window w, int16_t options, int16_t number = 0, int16_t wtop = top, int16_t wbottom = bottom) {
-  plot = number;
+// Window which on rows wtop..wbottom of the plot's columns.
+void open(window w, int16_t options, int16_t which = 0, int16_t wtop = top,
+          int16_t wbottom = bottom) {
+  plot = which;
   plottop = wtop;
   plotbottom = wbottom;
   region(plot, left, right, wtop, wbottom, w.xmin, w.xmax, w.ymin, w.ymax, options);
@@ -79,7 +81,6 @@ void marker(double x, double y, int16_t colour) {
            colour);
 }
 
-
 void text(const std::string& t, int16_t x, int16_t y, int16_t colour) {
   symbol(t, x, y, orop, colour);
 }
@@ -89,7 +90,10 @@ void text(const std::string& t, int16_t x, int16_t y, int16_t colour) {
 void legend(int k, const std::string& words, int16_t colour) {
   text(words, legendx, static_cast<int16_t>(top + 4 + 18 * k), colour);
 }
-void legendat(int16_t y, const std::string& words, int16_t colour) { text(words, legendx, y, colour); }
+// The same at pixel row y.
+void legendat(int16_t y, const std::string& words, int16_t colour) {
+  text(words, legendx, y, colour);
+}
 
 // The largest magnitude drawn: the windows hold world coordinates as singles.
 const double drawable = 1e30;
@@ -197,16 +201,6 @@ void gapwindow(const catenoid::rings& exact, const std::vector<studycase>& cases
   legendat(lowertop + 4, "lg relative gap", studycolour::frame);
   legendat(lowertop + 22, "against lg N", studycolour::frame);
 }
-
-}  // namespace
-
-void picturesbegin(const std::string& tempdir) {
-  picturedir = tempdir;
-  const int16_t vga = 12, font16 = 1, quiet = 1;
-  grabin(vga, tempdir, font16, quiet);
-}
-
-namespace {
 
 std::string drawminimum(const std::string& base, const catenoid::rings& exact,
                         const std::vector<studycase>& cases,
@@ -369,6 +363,12 @@ std::string drawsweep(const std::string& base, double Y1, double X1max,
 }
 
 }  // namespace
+
+void picturesbegin(const std::string& tempdir) {
+  picturedir = tempdir;
+  const int16_t vga = 12, font16 = 1, quiet = 1;
+  grabin(vga, tempdir, font16, quiet);
+}
 
 std::string minimumpicture(const std::string& base, const catenoid::rings& exact,
                            const std::vector<studycase>& cases,

@@ -107,7 +107,10 @@ wait "$pid" || status=$?
 grep -q 'interrupted: nothing written' "$dir.err" || fail "interrupted: $(cat "$dir.err")"
 [ -z "$(ls -A "$dir")" ] || fail "interrupted: files written: $(ls "$dir")"
 sleep 0.2
-pgrep -f -- "--points 200 --n 99 --jobs 1" >/dev/null && fail "interrupted: cases left running"
+for cmdline in /proc/[0-9]*/cmdline; do
+  tr '\0' ' ' <"$cmdline" 2>/dev/null | grep -q -- "--points 200 --n 99 --jobs 1" &&
+    fail "interrupted: a case left running: $cmdline"
+done
 
 # A folder that cannot be made: status 1, nothing written.
 touch "$work/plainfile"
