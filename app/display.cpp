@@ -14,13 +14,14 @@
 #include "device/keyboard.h"
 #include "device/numtext.h"
 #include "device/sound.h"
+#include "lib/cp866text.h"
 #include "lib/tolm.h"
 
 namespace {
 
-const char* const foundtext = "\x8c\xa8\xad\xa8\xac\xe3\xac \xad\xa0\xa9\xa4\xa5\xad";  // Минимум найден
-const char* const minimumtext = "\x8c\xa8\xad\xa8\xac\xe3\xac p\xa0\xa2\xa5\xad ";   // Минимум pавен (Latin p)
-const char* const counttext = "\x88\xe2\xa5\xe0\xa0\xe6\xa8\xa9 -";                  // Итераций -
+const char* const foundtext = "Минимум найден"_cp866;
+const char* const minimumtext = "Минимум pавен "_cp866;  // with the Latin p
+const char* const counttext = "Итераций -"_cp866;
 
 const int16_t curve = 0, phase = 1;
 const int16_t trace = 9, bright = 15, axes = 7, green = 10;

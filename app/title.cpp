@@ -10,37 +10,22 @@
 #include "device/ends.h"
 #include "device/keyboard.h"
 #include "device/numtext.h"
+#include "lib/cp866text.h"
 #include "lib/tolm.h"
 
 namespace {
 
 // Texts (CP866).
-// Вычисление минимальной поверхности вращения методом Эйлера
-const char* const heading =
-    "\x82\xeb\xe7\xa8\xe1\xab\xa5\xad\xa8\xa5 \xac\xa8\xad\xa8\xac\xa0\xab\xec\xad\xae\xa9 "
-    "\xaf\xae\xa2\xa5\xe0\xe5\xad\xae\xe1\xe2\xa8 \xa2\xe0\xa0\xe9\xa5\xad\xa8\xef "
-    "\xac\xa5\xe2\xae\xa4\xae\xac \x9d\xa9\xab\xa5\xe0\xa0";
+const char* const heading = "Вычисление минимальной поверхности вращения методом Эйлера"_cp866;
 const char* const webline = "http://minsurf.example.org";
 const char* const mailline = "mailto:minsurf@example.org";
-// Число переменных в методе Хука-Дживса:
-const char* const numberprompt =
-    "\x97\xa8\xe1\xab\xae \xaf\xa5\xe0\xa5\xac\xa5\xad\xad\xeb\xe5 \xa2 \xac\xa5\xe2\xae\xa4\xa5 "
-    "\x95\xe3\xaa\xa0-\x84\xa6\xa8\xa2\xe1\xa0:";
-// Воспроизводить весь процесс поиска:
-const char* const replayprompt =
-    "\x82\xae\xe1\xaf\xe0\xae\xa8\xa7\xa2\xae\xa4\xa8\xe2\xec \xa2\xa5\xe1\xec "
-    "\xaf\xe0\xae\xe6\xa5\xe1\xe1 \xaf\xae\xa8\xe1\xaa\xa0:";
-const char* const yes = " \x84\xa0 ";  //  Да
-//  Нет, только удачные вариации
-const char* const no =
-    " \x8d\xa5\xe2, \xe2\xae\xab\xec\xaa\xae \xe3\xa4\xa0\xe7\xad\xeb\xa5 "
-    "\xa2\xa0\xe0\xa8\xa0\xe6\xa8\xa8 ";
-// В качестве начального приближения брать
-const char* const shapeprompt =
-    "\x82 \xaa\xa0\xe7\xa5\xe1\xe2\xa2\xa5 \xad\xa0\xe7\xa0\xab\xec\xad\xae\xa3\xae "
-    "\xaf\xe0\xa8\xa1\xab\xa8\xa6\xa5\xad\xa8\xef \xa1\xe0\xa0\xe2\xec";
-const char* const disks = " \x84\xa8\xe1\xaa\xa8 ";  //  Диски
-const char* const cone = " \x8a\xae\xad\xe3\xe1 ";   //  Конус
+const char* const numberprompt = "Число переменных в методе Хука-Дживса:"_cp866;
+const char* const replayprompt = "Воспроизводить весь процесс поиска:"_cp866;
+const char* const yes = " Да "_cp866;
+const char* const no = " Нет, только удачные вариации "_cp866;
+const char* const shapeprompt = "В качестве начального приближения брать"_cp866;
+const char* const disks = " Диски "_cp866;
+const char* const cone = " Конус "_cp866;
 
 const int16_t reverse = 0, opaque = 1, orop = 2, xorop = 3;
 // Attribute 1 shows black on the title screen: page(0, 1) gives attribute 0 the

@@ -4,6 +4,7 @@
 
 #include "device/numtext.h"
 #include "device/sound.h"
+#include "lib/cp866text.h"
 #include "lib/tolm.h"
 #include "lib/tolm_internal.h"
 
@@ -22,12 +23,9 @@ const uint8_t bannermark[35] = {
     0x24, 0x24, 0x24, 0x24, 0x24, 0x24, 0x24, 0x24, 0x24, 0x24, 0x24, 0x24,
     0x24, 0x24, 0x24, 0x42, 0x42, 0x42, 0x42, 0x42, 0x42, 0x81, 0xFF};
 
-// "TOLM - библиотека графических подпрограмм для Q-BASICа"
-const char bannertitle[] =
-    "TOLM - \xa1\xa8\xa1\xab\xa8\xae\xe2\xa5\xaa\xa0 \xa3\xe0\xa0\xe4\xa8\xe7\xa5\xe1\xaa\xa8\xe5 "
-    "\xaf\xae\xa4\xaf\xe0\xae\xa3\xe0\xa0\xac\xac \xa4\xab\xef Q-BASIC\xa0";
-static const char bannerline2[] = "\x93\xe7\xa5\xa1\xad\xa0\xef \xa2\xa5\xe0\xe1\xa8\xef"; // "Учебная версия"
-static const char bannerline3[] = "\x82\xa5\xe0\xe1\xa8\xef 7.0";                          // "Версия 7.0"
+const char* const bannertitle = "TOLM - библиотека графических подпрограмм для Q-BASICа"_cp866;
+static const char* const bannerline2 = "Учебная версия"_cp866;
+static const char* const bannerline3 = "Версия 7.0"_cp866;
 
 static void putword(pixelblock& block, int at, int value) {
   block[at] = static_cast<uint8_t>(value & 0xFF);

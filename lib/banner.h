@@ -5,7 +5,7 @@
 #include "device/display.h"
 
 // Banner line 1, as the text log and the screen show it.
-extern const char bannertitle[];
+extern const char* const bannertitle;
 
 // Background, mark, frames, first melody (quiet 0) and texts of the banner on
 // the graphics screen grabin has just set; block has room for 162 bytes.

@@ -11,34 +11,22 @@
 #include "device/numtext.h"
 #include "device/raster.h"
 #include "device/sound.h"
+#include "lib/cp866text.h"
 #include "lib/tolm.h"
 #include "lib/tolm_internal.h"
 
 // Menu texts (CP866).
-static const char* const modetitle =  // Выберите необходимый режим построения изображения:
-    "\x82\xeb\xa1\xa5\xe0\xa8\xe2\xa5 \xad\xa5\xae\xa1\xe5\xae\xa4\xa8\xac\xeb\xa9 \xe0\xa5\xa6\xa8"
-    "\xac \xaf\xae\xe1\xe2\xe0\xae\xa5\xad\xa8\xef \xa8\xa7\xae\xa1\xe0\xa0\xa6\xa5\xad\xa8\xef:";
+static const char* const modetitle = "Выберите необходимый режим построения изображения:"_cp866;
 static const char* const modelines[3] = {
-    // 1 - вывод на принтер копии экрана
-    "1 - \xa2\xeb\xa2\xae\xa4 \xad\xa0 \xaf\xe0\xa8\xad\xe2\xa5\xe0 \xaa\xae\xaf\xa8\xa8 \xed\xaa"
-    "\xe0\xa0\xad\xa0",
-    // 2 - вывод информации о изображении в файл
-    "2 - \xa2\xeb\xa2\xae\xa4 \xa8\xad\xe4\xae\xe0\xac\xa0\xe6\xa8\xa8 \xae \xa8\xa7\xae\xa1\xe0"
-    "\xa0\xa6\xa5\xad\xa8\xa8 \xa2 \xe4\xa0\xa9\xab",
-    // 3 - вывод на принтер качественного изображения
-    "3 - \xa2\xeb\xa2\xae\xa4 \xad\xa0 \xaf\xe0\xa8\xad\xe2\xa5\xe0 \xaa\xa0\xe7\xa5\xe1\xe2\xa2\xa5"
-    "\xad\xad\xae\xa3\xae \xa8\xa7\xae\xa1\xe0\xa0\xa6\xa5\xad\xa8\xef",
+    "1 - вывод на принтер копии экрана"_cp866,
+    "2 - вывод информации о изображении в файл"_cp866,
+    "3 - вывод на принтер качественного изображения"_cp866,
 };
-static const char* const formattitle =  // Выберите формат будущего вывода на принтер
-    "\x82\xeb\xa1\xa5\xe0\xa8\xe2\xa5 \xe4\xae\xe0\xac\xa0\xe2 \xa1\xe3\xa4\xe3\xe9\xa5\xa3\xae "
-    "\xa2\xeb\xa2\xae\xa4\xa0 \xad\xa0 \xaf\xe0\xa8\xad\xe2\xa5\xe0";
+static const char* const formattitle = "Выберите формат будущего вывода на принтер"_cp866;
 static const char* const formatlines[3] = {
-    "1 - \xe1\xe0\xa5\xa4\xad\xa8\xa9 \xe4\xae\xe0\xac\xa0\xe2",  // 1 - средний формат
-    // 2 - малый или огромный форматы
-    "2 - \xac\xa0\xab\xeb\xa9 \xa8\xab\xa8 \xae\xa3\xe0\xae\xac\xad\xeb\xa9 \xe4\xae\xe0\xac\xa0"
-    "\xe2\xeb",
-    // 3 - пропорциональный формат
-    "3 - \xaf\xe0\xae\xaf\xae\xe0\xe6\xa8\xae\xad\xa0\xab\xec\xad\xeb\xa9 \xe4\xae\xe0\xac\xa0\xe2",
+    "1 - средний формат"_cp866,
+    "2 - малый или огромный форматы"_cp866,
+    "3 - пропорциональный формат"_cp866,
 };
 
 static void menutext(const char* text, int16_t x, int16_t y) { symbol(text, x, y, 1, 15); }
