@@ -15,12 +15,6 @@
 
 namespace {
 
-const windowrecord& axiswindow(int16_t window, int16_t operation) {
-  if (window < 0 || window > 9) liberror(operation, 2);
-  if (windows[window].opened == 0) liberror(operation, 7);
-  return windows[window];
-}
-
 float single(double v) { return static_cast<float>(v); }
 
 // A quotient by a step, which underflows to zero on a range too small for singles.
@@ -106,7 +100,7 @@ void label(const std::string& s, double x, double y, int16_t colour) {
 
 void abcissa(const int16_t& window, const float& y, const float& step, const int16_t& subdivisions,
              const std::string& title, const int16_t& colour) {
-  const windowrecord& w = axiswindow(window, 9);
+  const windowrecord& w = openwindow(window, opabcissa);
   int16_t col = normcolour(colour);
   float ya = (w.ymin <= y && y <= w.ymax) ? y : (y > w.ymax ? w.ymax : w.ymin);
   float v = single(double(w.yscale) * ya + w.yoff);
@@ -183,7 +177,7 @@ void abcissa(const int16_t& window, const float& y, const float& step, const int
 
 void ordinata(const int16_t& window, const float& x, const float& step, const int16_t& subdivisions,
               const std::string& title, const int16_t& colour) {
-  const windowrecord& w = axiswindow(window, 10);
+  const windowrecord& w = openwindow(window, opordinata);
   int16_t col = normcolour(colour);
   float xa = (w.xmin < x && x < w.xmax) ? x : (x <= w.xmin ? w.xmin : w.xmax);
   float h = single(double(w.xscale) * xa + w.xoff);

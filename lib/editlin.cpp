@@ -161,7 +161,7 @@ void editlin(std::string& text, const int16_t& x, const int16_t& y, const int16_
              const int16_t& sound, const int16_t& colour, const int16_t& framecolour) {
   pixelblock background(3001 * 2);  // room for 3001 words
   field f;
-  if (length <= 0) liberror(3, 4);
+  if (length <= 0) liberror(opeditlin, badlength);
   if (sound != 0) musplay("T255MBMLL64");
   f.codes[0] = 255;
   f.colour = colour;

@@ -25,7 +25,7 @@ static void detect() {
   if (scrmodetry(9)) return;
   tolm.screentype = 2;
   if (scrmodetry(2)) return;
-  liberror(5, 11);
+  liberror(opgrabin, noadapter);
 }
 
 // "temp.gi" in the directory, or in TEMP when the directory is empty, or in the
@@ -63,7 +63,7 @@ static void setmode() {
       tolm.fontcode = 1;
       break;
     default:
-      liberror(5, 6);
+      liberror(opgrabin, badscreentype);
   }
 }
 
@@ -73,7 +73,7 @@ static void setfont(int16_t font) {
   if (tolm.maxy > 199) {
     tolm.fontcode = static_cast<int16_t>(font + 1);
     tolm.charheight = 16;
-    if (font != (font & 1)) liberror(5, 10);
+    if (font != (font & 1)) liberror(opgrabin, badfont);
   } else {
     tolm.fontcode = 0;
     tolm.charheight = 8;

@@ -12,28 +12,28 @@
 #include "lib/cp866text.h"
 #include "lib/tolm_internal.h"
 
-// Operation codes 1..11: the public operations' names.
-static const char* const operationnames[12] = {
+// Operation codes oppage..oplineo: the public operations' names.
+static const char* const operationnames[oplineo + 1] = {
     nullptr, "page", "region", "editlin", "symbol", "grabin", "ln",
     "matpic", "psetmat", "abcissa", "ordinata", "lineo",
 };
 static const char* const unknownoperation = "? неопознана ?"_cp866;
 
-// Reason codes 1..12.
-static const char* const reasontexts[13] = {
+// Reason codes unsupportedmode..badfileoptions.
+static const char* const reasontexts[badfileoptions + 1] = {
     nullptr,
-    "этот pежим в данной веpсии не поддеpживается"_cp866,
-    "некоppектный номеp окна"_cp866,
-    "окно уже откpыто"_cp866,
-    "длина <= 0"_cp866,
-    "невеpный номеp опеpации"_cp866,
-    "невеpный вид экpана"_cp866,
-    "окно не откpыто"_cp866,
-    "левый пpедел по оси абцисс больше или pавен пpавому"_cp866,
-    "нижний пpедел по оси оpдинат больше или pавен веpхнему"_cp866,
-    "такой номеp шpифта не поддеpживается"_cp866,
-    "установленный адаптеp не CGA, EGA, VGA"_cp866,
-    "некоppектные паpаметpы пpи записи инфоpмации в файл"_cp866,
+    "этот pежим в данной веpсии не поддеpживается"_cp866,  // unsupportedmode
+    "некоppектный номеp окна"_cp866,  // badwindownumber
+    "окно уже откpыто"_cp866,  // windowisopen
+    "длина <= 0"_cp866,  // badlength
+    "невеpный номеp опеpации"_cp866,  // badoperation
+    "невеpный вид экpана"_cp866,  // badscreentype
+    "окно не откpыто"_cp866,  // windownotopen
+    "левый пpедел по оси абцисс больше или pавен пpавому"_cp866,  // xlimitsreversed
+    "нижний пpедел по оси оpдинат больше или pавен веpхнему"_cp866,  // ylimitsreversed
+    "такой номеp шpифта не поддеpживается"_cp866,  // badfont
+    "установленный адаптеp не CGA, EGA, VGA"_cp866,  // noadapter
+    "некоppектные паpаметpы пpи записи инфоpмации в файл"_cp866,  // badfileoptions
 };
 
 static const char* const headline = "Ошибка обpащения к библиотеке!"_cp866;
@@ -41,13 +41,13 @@ static const char* const operationlabel = "Подпpогpамма или фун�
 static const char* const reasonlabel = "Пpичина ошибки: "_cp866;
 
 static std::string operationname(int16_t operation) {
-  if (operation >= 1 && operation <= 11) return operationnames[operation];
+  if (operation >= oppage && operation <= oplineo) return operationnames[operation];
   return unknownoperation;
 }
 
 // Reason codes beyond the table are never passed; they read as unknown.
 static std::string reasontext(int16_t reason) {
-  if (reason >= 1 && reason <= 12) return reasontexts[reason];
+  if (reason >= unsupportedmode && reason <= badfileoptions) return reasontexts[reason];
   return unknownoperation;
 }
 

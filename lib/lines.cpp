@@ -70,18 +70,10 @@ static void clippedsegment(const windowrecord& w, float x1, float y1, float x2, 
   segout(column(w, x1), row(w, y1), column(w, x2), row(w, y2), colour);
 }
 
-// The window a drawing operation works in: reason 2 for a number outside 0..9,
-// then reason 7 for a window that is not open.
-static const windowrecord& openwindow(int16_t window, int16_t operation) {
-  if (window < 0 || window > 9) liberror(operation, 2);
-  if (windows[window].opened == 0) liberror(operation, 7);
-  return windows[window];
-}
-
 void ln(const int16_t& window, const float& x1, const float& y1, const float& x2, const float& y2,
         const int16_t& colour) {
   int16_t c = normcolour(colour);
-  const windowrecord& w = openwindow(window, 6);
+  const windowrecord& w = openwindow(window, opln);
   clippedsegment(w, x1, y1, x2, y2, c);
 }
 
@@ -93,7 +85,7 @@ static int16_t abs16(int16_t v) {
 
 void lineo(const int16_t& window, int16_t& first, int16_t& last, const float* xs, const float* ys,
            const int16_t& colour) {
-  const windowrecord& w = openwindow(window, 11);
+  const windowrecord& w = openwindow(window, oplineo);
   int16_t c = normcolour(colour);
   if (abs16(first) >= abs16(last)) return;
   if (first < 0 || last < 0) {

@@ -136,7 +136,7 @@ void page(int16_t& mode, const int16_t& bg) {
       rastmode = static_cast<int16_t>(mode + 2);
       break;
     case 8: outmode = 2; break;
-    default: liberror(1, 1);
+    default: liberror(oppage, unsupportedmode);
   }
   if (tolm.nativemaxy == 199 && outmode == 1) outmode = 0;  // no second page on CGA
   if (outmode == 1) tolm.maxy = 349;

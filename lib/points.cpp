@@ -6,12 +6,6 @@
 #include "lib/tolm.h"
 #include "lib/tolm_internal.h"
 
-static const windowrecord& pointwindow(int16_t window, int16_t operation) {
-  if (window < 0 || window > 9) liberror(operation, 2);
-  if (windows[window].opened == 0) liberror(operation, 7);
-  return windows[window];
-}
-
 // FIX of a real into a 16-bit integer; a value the integer cannot hold is
 // an "Overflow", as for every real stored into an integer.
 static int16_t fix16(double v) {
@@ -21,14 +15,14 @@ static int16_t fix16(double v) {
 }
 
 void matpic(const int16_t& window, const float& x, const float& y, int16_t& px, int16_t& py) {
-  const windowrecord& w = pointwindow(window, 7);
+  const windowrecord& w = openwindow(window, opmatpic);
   // The mapped value is truncated as computed, without a stop in a single.
   px = fix16(double(w.xscale) * x + w.xoff);
   py = fix16(double(w.yscale) * y + w.yoff);
 }
 
 void psetmat(const int16_t& window, const float& x, const float& y, const int16_t& colour) {
-  const windowrecord& w = pointwindow(window, 8);
+  const windowrecord& w = openwindow(window, oppsetmat);
   int16_t c = normcolour(colour);
   float px = static_cast<float>(double(w.xscale) * x + w.xoff);
   float py = static_cast<float>(double(w.yscale) * y + w.yoff);

@@ -44,11 +44,11 @@ static void rastererase(int left, int top, int right, int bottom, int maxy) {
 
 // Refuse what region cannot do; erase the old rectangle of a reopened window.
 static void regioncheck(int16_t window, int16_t options, int16_t maxy) {
-  if (window < 0 || window > 9) liberror(2, 2);
-  if (tolm.outmode == 2 && (options & 1)) liberror(2, 12);
+  if (window < 0 || window > 9) liberror(opregion, badwindownumber);
+  if (tolm.outmode == 2 && (options & 1)) liberror(opregion, badfileoptions);
   windowrecord& w = windows[window];
   if (w.opened == 0 || (options & 16)) return;
-  if (!(options & 8) || tolm.outmode == 2) liberror(2, 3);
+  if (!(options & 8) || tolm.outmode == 2) liberror(opregion, windowisopen);
   fillbox(w.left, w.top, w.right, w.bottom, 0);
   if (tolm.outmode == 1) rastererase(w.left, w.top, w.right, w.bottom, maxy);
 }
@@ -81,8 +81,8 @@ void region(const int16_t& window, const int16_t& xa, const int16_t& xb, const i
 
   float x0 = xmin, x1 = xmax, y0 = ymin, y1 = ymax;
   if (options & 4) equalscale(x1, x0, y0, y1, right, left, bottom, top, maxy);
-  if (x0 >= x1) liberror(2, 8);
-  if (y0 >= y1) liberror(2, 9);
+  if (x0 >= x1) liberror(opregion, xlimitsreversed);
+  if (y0 >= y1) liberror(opregion, ylimitsreversed);
 
   // The mapping, each coefficient stored as a single.
   float xscale = static_cast<float>((right - left) / (double(x1) - x0));

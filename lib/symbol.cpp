@@ -63,7 +63,7 @@ static void textlog(const std::string& text, int16_t x, int16_t y, int16_t opera
 // opaque (copy), OR, XOR, AND.
 static int textaction(int16_t operation) {
   static const int actions[5] = {2, 3, 0, 4, 1};
-  if (operation < 0 || operation > 4) liberror(4, 5);
+  if (operation < 0 || operation > 4) liberror(opsymbol, badoperation);
   return actions[operation];
 }
 

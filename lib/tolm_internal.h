@@ -38,6 +38,32 @@ extern windowrecord windows[10];
 // Library error report: operation code 1..11, reason code 1..12. Never returns.
 [[noreturn]] void liberror(int16_t operation, int16_t reason);
 
+// Operation codes of the error report: which operation failed.
+constexpr int16_t oppage = 1, opregion = 2, opeditlin = 3, opsymbol = 4, opgrabin = 5, opln = 6,
+                  opmatpic = 7, oppsetmat = 8, opabcissa = 9, opordinata = 10, oplineo = 11;
+
+// Reason codes of the error report: why it failed.
+constexpr int16_t unsupportedmode = 1;   // page: an output mode this version lacks
+constexpr int16_t badwindownumber = 2;   // a window number outside 0..9
+constexpr int16_t windowisopen = 3;      // region: the window is open already
+constexpr int16_t badlength = 4;         // editlin: a length <= 0
+constexpr int16_t badoperation = 5;      // symbol: an operation outside 0..4
+constexpr int16_t badscreentype = 6;     // grabin: a screen type other than 2, 9, 12
+constexpr int16_t windownotopen = 7;     // a drawing operation on a window not open
+constexpr int16_t xlimitsreversed = 8;   // region: xmin >= xmax
+constexpr int16_t ylimitsreversed = 9;   // region: ymin >= ymax
+constexpr int16_t badfont = 10;          // grabin: a font other than 0 and 1
+constexpr int16_t noadapter = 11;        // grabin: no CGA, EGA or VGA found
+constexpr int16_t badfileoptions = 12;   // region: clearing while writing the picture file
+
+// The window a drawing operation works in: a number outside 0..9 is refused
+// first, then a window that is not open.
+inline const windowrecord& openwindow(int16_t window, int16_t operation) {
+  if (window < 0 || window > 9) liberror(operation, badwindownumber);
+  if (windows[window].opened == 0) liberror(operation, windownotopen);
+  return windows[window];
+}
+
 // Output stage: every segment and point of the library, in pixel coordinates.
 void segout(float x1, float y1, float x2, float y2, int16_t colour);
 void pointout(float x, float y, int16_t colour);
