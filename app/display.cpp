@@ -64,14 +64,15 @@ void windowaxes(int16_t window, const char* xlabel, const char* ylabel) {
   ordinata(window, zero, zero, automatic, ylabel, axes);
 }
 
-void broken(int16_t colour) {
-  int16_t first = 0, last = static_cast<int16_t>(N + 1);
+// The broken line through the n nodes and the two end points.
+void broken(int16_t n, int16_t colour) {
+  int16_t first = 0, last = static_cast<int16_t>(n + 1);
   lineo(curve, first, last, XS, YS, colour);
 }
 
-// The picture of a new search: both windows with their axes, and the abscissas
-// of the nodes and the two end points.
-void setup(const std::vector<double>& Yv) {
+// The picture of a new search of n variables: both windows with their axes, and
+// the abscissas of the nodes and the two end points.
+void setup(const std::vector<double>& Yv, int16_t n) {
   int16_t mode = 0;
   page(mode, 8);
   ytop = Y1 < double(1.2f) ? 1.2f : static_cast<float>(Y1 * double(1.05f));
@@ -79,7 +80,7 @@ void setup(const std::vector<double>& Yv) {
   region(curve, 190, 999, 5, 999, -0.03f, static_cast<float>(X1 + double(0.03f)), -0.05f, ytop,
          equal);
   windowaxes(curve, "X", "Y");
-  if (N == 2) {
+  if (n == 2) {
     region(phase, 0, 185, 150, 999, 0.0f, ytop, 0.0f, ytop, equal);
     windowaxes(phase, "Y1", "Y2");
     m1 = static_cast<float>(Yv[1]);
@@ -87,9 +88,9 @@ void setup(const std::vector<double>& Yv) {
   }
   XS[0] = 0;
   YS[0] = 1;
-  for (int k = 1; k <= N; ++k) XS[k] = static_cast<float>((k - 1) * X1 / M);
-  XS[N + 1] = static_cast<float>(X1);
-  YS[N + 1] = static_cast<float>(Y1);
+  for (int k = 1; k <= n; ++k) XS[k] = static_cast<float>((k - 1) * X1 / M);
+  XS[n + 1] = static_cast<float>(X1);
+  YS[n + 1] = static_cast<float>(Y1);
   areawidth = 14;
 }
 
@@ -113,20 +114,19 @@ void marker(float a, float b, int16_t colour) {
 }  // namespace
 
 void showTrial(const std::vector<double>& Yv, int16_t n, double value) {
-  (void)n;  // the same as N
   if (pictureReady == 0) {
-    setup(Yv);
+    setup(Yv, n);
     shownArea = value;
   } else {
     if (replayAll == 0 && value >= shownArea) return;
     shownArea = value;
-    broken(trace);
+    broken(n, trace);
   }
   pictureReady = 1;
-  for (int k = 1; k <= N; ++k) YS[k] = static_cast<float>(Yv[k]);
-  broken(bright);
+  for (int k = 1; k <= n; ++k) YS[k] = static_cast<float>(Yv[k]);
+  broken(n, bright);
   showarea(value);
-  if (N == 2) {
+  if (n == 2) {
     marker(m1, m2, trace);
     m1 = static_cast<float>(Yv[1]);
     m2 = static_cast<float>(Yv[2]);
