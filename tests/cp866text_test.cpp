@@ -3,15 +3,13 @@
 // have always stored, Latin letters included.
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cp866today.h"
 #include "lib/cp866text.h"
+#include "tests/support/readfile.h"
 
 namespace {
 
@@ -31,19 +29,12 @@ std::string converted(const std::string& utf8) {
   return out;
 }
 
-std::string source(const std::string& file) {
-  std::ifstream in(std::string(MINSURF_SOURCE_DIR) + "/" + file, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // Every text of the five files, converted as the compiler does, in the order the
 // file holds them, against the bytes stored before.
 TEST(Cp866Text, SourceTextsGiveTodaysBytes) {
   const std::regex literal(R"re("((?:[^"\\]|\\.)*)"_cp866)re");
   for (const storedtexts& f : cp866today) {
-    const std::string text = source(f.file);
+    const std::string text = readfile(std::string(MINSURF_SOURCE_DIR) + "/" + f.file);
     ASSERT_FALSE(text.empty()) << f.file;
     std::vector<std::string> got;
     for (std::sregex_iterator i(text.begin(), text.end(), literal), end; i != end; ++i) {

@@ -7,8 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "device/display.h"
 #include "device/frame.h"
@@ -18,6 +16,7 @@
 #include "device/keyscript.h"
 #include "device/textfont.h"
 #include "device/settings.h"
+#include "tests/support/readfile.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -39,13 +38,6 @@ image readpng(const fs::path& p) {
   im.width = int(pi.width), im.height = int(pi.height);
   for (std::size_t i = 0; i < buf.size(); i += 3) im.rgb.push_back(buf[i] << 16 | buf[i + 1] << 8 | buf[i + 2]);
   return im;
-}
-
-std::string readfile(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
 }
 
 class Shots : public ::testing::Test {

@@ -12,6 +12,7 @@
 #include "device/audio.h"
 #include "device/soundqueue.h"
 #include "device/sound.h"
+#include "tests/support/queuetext.h"
 
 namespace {
 
@@ -109,17 +110,6 @@ std::string command(std::mt19937& rng, model& m) {
   }
 }
 
-std::string show(const std::vector<tone>& v) {
-  std::string s;
-  for (const tone& e : v) {
-    s += '{';
-    s += std::to_string(e.freq);
-    s += ',';
-    s += std::to_string(e.units);
-    s += e.endsnote ? ",end} " : "} ";
-  }
-  return s;
-}
 std::vector<tone> pending() {
   std::vector<tone> v;
   for (const soundentry& e : soundpending()) v.push_back({e.freq, int(e.units), e.endsnote});
@@ -147,7 +137,7 @@ TEST(MusicModel, RandomStringsQueueWhatTheModelPlays) {
     SCOPED_TRACE(music);
     if (m.background) {
       EXPECT_EQ(held, 0);
-      EXPECT_EQ(show(pending()), show(m.entries));
+      EXPECT_EQ(queuetext(pending()), queuetext(m.entries));
       EXPECT_EQ(musqueue(), m.notes);
     } else {
       // Foreground: back when at most the last entry is still to play.
@@ -155,7 +145,7 @@ TEST(MusicModel, RandomStringsQueueWhatTheModelPlays) {
       for (std::size_t i = 0; i + 1 < m.entries.size(); ++i) before += m.entries[i].units;
       EXPECT_NEAR(held, before, 1e-3);
       std::vector<tone> last(m.entries.end() - (m.entries.empty() ? 0 : 1), m.entries.end());
-      EXPECT_EQ(show(pending()), show(last));
+      EXPECT_EQ(queuetext(pending()), queuetext(last));
     }
     if (HasFailure()) break;
     total += int(m.entries.size());

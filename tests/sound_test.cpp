@@ -10,6 +10,7 @@
 #include "device/ends.h"
 #include "device/sound.h"
 #include "tests/support/ending.h"
+#include "tests/support/queuetext.h"
 
 namespace {
 
@@ -34,23 +35,11 @@ struct entry {
 bool operator==(const soundentry& a, const entry& b) {
   return a.freq == b.freq && int(a.units) == b.units && a.endsnote == b.endsnote;
 }
-std::string show(const std::vector<soundentry>& v) {
-  std::string s;
-  for (const soundentry& e : v)
-  {
-    s += '{';
-    s += std::to_string(e.freq);
-    s += ',';
-    s += std::to_string(e.units);
-    s += e.endsnote ? ",end} " : "} ";
-  }
-  return s;
-}
 void expectentries(const std::vector<soundentry>& got, const std::vector<entry>& want,
                    const std::string& what) {
   bool same = got.size() == want.size();
   for (std::size_t i = 0; same && i < got.size(); ++i) same = got[i] == want[i];
-  EXPECT_TRUE(same) << what << ": got " << show(got);
+  EXPECT_TRUE(same) << what << ": got " << queuetext(got);
 }
 
 TEST_F(Sound, QuarterNoteAtTempo120HoldsForegroundHalfASecond) {

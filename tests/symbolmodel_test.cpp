@@ -9,9 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +24,7 @@
 #include "lib/tolm_internal.h"
 #include "tests/support/ending.h"
 #include "tests/support/glyphrow.h"
+#include "tests/support/readfile.h"
 
 namespace {
 
@@ -89,13 +88,6 @@ expected model(const std::string& text, int x, int y, int op, int colour, const 
     if (tolm.outmode == 1) cell(e.page1.data(), x, y2, ch, op, colour, tolm.fontcode, rows);
   }
   return e;
-}
-
-std::string readall(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 struct Surface { int mode; int16_t fontcode, charheight, outmode, rastmode; };
@@ -168,7 +160,7 @@ TEST(SymbolModel, RandomTextsOnEverySurface) {
       if (s.outmode == 2) {
         EXPECT_EQ(tolm.pencolour, pencolour) << where;
         fileclose(tolm.picchan);
-        EXPECT_EQ(readall(file), e.file) << where;
+        EXPECT_EQ(readfile(file), e.file) << where;
         const bool reached = y >= 0 && y <= limit && !text.empty();
         EXPECT_EQ(tolm.penx, reached ? -1 : 5) << where;
         tolm.picchan = -1;
