@@ -6,19 +6,20 @@
 #include "lib/tolm.h"
 #include "lib/tolm_internal.h"
 
-// FIX of a real into a 16-bit integer; a value the integer cannot hold is
-// an "Overflow", as for every real stored into an integer.
-static int16_t fix16(double v) {
-  double t = std::trunc(v);
+// FIX of a mapped value computed in single precision: rounded once into a
+// single, then truncated into a 16-bit integer. A value the integer cannot hold
+// is an "Overflow", as for every real stored into an integer.
+static int16_t fixsingle(double v) {
+  if (!(std::fabs(v) < 65536.0)) runerror("Overflow");  // far beyond, or not a number
+  double t = std::trunc(static_cast<float>(v));
   if (!(t >= -32768.0 && t <= 32767.0)) runerror("Overflow");
   return static_cast<int16_t>(t);
 }
 
 void matpic(const int16_t& window, const float& x, const float& y, int16_t& px, int16_t& py) {
   const windowrecord& w = openwindow(window, opmatpic);
-  // The mapped value is truncated as computed, without a stop in a single.
-  px = fix16(double(w.xscale) * x + w.xoff);
-  py = fix16(double(w.yscale) * y + w.yoff);
+  px = fixsingle(double(w.xscale) * x + w.xoff);
+  py = fixsingle(double(w.yscale) * y + w.yoff);
 }
 
 void psetmat(const int16_t& window, const float& x, const float& y, const int16_t& colour) {

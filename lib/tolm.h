@@ -36,7 +36,7 @@ void abcissa(const int16_t& window, const float& y, const float& step, const int
 void ordinata(const int16_t& window, const float& x, const float& step, const int16_t& subdivisions,
               const std::string& title, const int16_t& colour);
 
-// World point to whole pixels (truncated).
+// World point to whole pixels: the mapped value as a single, truncated.
 void matpic(const int16_t& window, const float& x, const float& y, int16_t& px, int16_t& py);
 
 // Plot one world point if it falls inside the window's rectangle.

@@ -295,7 +295,8 @@ struct picture {
 
   std::pair<long, long> matpic(int16_t n, float x, float y) const {
     const win& r = w[n];
-    return {fix(double(r.xscale) * x + r.xoff), fix(double(r.yscale) * y + r.yoff)};
+    // Computed in single precision: the mapped value is a single before FIX.
+    return {fix(float(double(r.xscale) * x + r.xoff)), fix(float(double(r.yscale) * y + r.yoff))};
   }
 
   // --- text --------------------------------------------------------------

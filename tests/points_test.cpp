@@ -93,9 +93,9 @@ namespace {
 
 // World x 0..3 on columns 100..500: xscale and xoff are singles just off 400/3
 // and 100, and x = 1.935 maps to 357.99999 when worked out in double. A mapped
-// point is rounded once into a single (358); matpic truncates the value as
-// computed (357).
-TEST(Mapping, RoundedOnceIntoASingleTruncatedAsComputed) {
+// point is rounded once into a single (358), on the screen and in matpic,
+// which truncates the single.
+TEST(Mapping, RoundedOnceIntoASingle) {
   librarystate(349);
   region(1, 100, 500, 50, 300, 0, 3, 0, 1, 0);
   psetmat(1, 1.935f, 0.5f, 9);
@@ -106,8 +106,29 @@ TEST(Mapping, RoundedOnceIntoASingleTruncatedAsComputed) {
   EXPECT_EQ(pixget(357, 200), 0);
   int16_t px = 0, py = 0;
   matpic(1, 1.935f, 0.5f, px, py);
-  EXPECT_EQ(px, 357);
+  EXPECT_EQ(px, 358);
   EXPECT_EQ(py, 175);
+}
+
+// A window of the EGA screen on columns 552..636 and rows 347..305 whose limits
+// map to values just below the bottom row and the top row in double, and to
+// exactly 347 and 305 in single: matpic gives the edge rows, as it gives the
+// far column.
+TEST(Mapping, MatpicTruncatesTheSingle) {
+  librarystate(349);
+  const float xmin = -0x1.728b26p-11f, xmax = 0x1.e86816p-6f;
+  const float ymin = 0x1.f56244p-8f, ymax = 0x1.bf0888p-5f;
+  region(2, 552, 636, 347, 305, xmin, xmax, ymin, ymax, 0);
+  struct corner {
+    float x, y;
+    int16_t px, py;
+  };
+  for (const corner& c : {corner{0x1.bd6722p-6f, ymin, 628, 347}, corner{xmin, ymax, 552, 305}}) {
+    int16_t px = 0, py = 0;
+    matpic(2, c.x, c.y, px, py);
+    EXPECT_EQ(px, c.px) << c.x;
+    EXPECT_EQ(py, c.py) << c.y;
+  }
 }
 
 }  // namespace
