@@ -64,7 +64,8 @@ struct utf8 {
 template <utf8 T>
 struct stored {
   static constexpr long length = convert(T.s, sizeof T.s - 1, nullptr);
-  static_assert(length >= 0, "a _cp866 text holds a character CP866 texts here do not use");
+  static_assert(length >= 0,
+                "a _cp866 text is broken UTF-8 or holds a character other than ASCII and Cyrillic letters");
   static constexpr std::array<char, length + 1> bytes = [] {
     std::array<char, length + 1> a{};
     convert(T.s, sizeof T.s - 1, a.data());
