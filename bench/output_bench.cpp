@@ -23,6 +23,7 @@ void library() {
   tolm.fontcode = 2;
   std::string path = (std::filesystem::temp_directory_path() / "bench-temp.gi").string();
   tolm.picpath = path.size() < 40 ? path + std::string(40 - path.size(), ' ') : path.substr(0, 40);
+  tolm.picfile = path;
 }
 
 constexpr int n = 200;

@@ -29,7 +29,9 @@ static void detect() {
 }
 
 // "temp.gi" in the directory, or in TEMP when the directory is empty, or in the
-// current directory when TEMP is empty too; kept as a 40-character field.
+// current directory when TEMP is empty too; kept as a 40-character field, and
+// whole for the file itself, so that a deep folder never has its name cut into
+// the name of some other file.
 static void setpicpath(const std::string& directory) {
   std::string path;
   if (!directory.empty()) {
@@ -38,6 +40,7 @@ static void setpicpath(const std::string& directory) {
     const std::string temp = envget("TEMP");
     path = temp.empty() ? "temp.gi" : temp + "\\temp.gi";
   }
+  tolm.picfile = path;
   path.resize(40, ' ');
   tolm.picpath = path;
 }

@@ -110,7 +110,7 @@ static void screensetup(int16_t bg) {
 
 static void openpicturefile() {
   tolm.picchan = static_cast<int16_t>(filefree());
-  fileopen(tolm.picpath, tolm.picchan);
+  fileopen(tolm.picfile, tolm.picchan);
   tolm.pencolour = -1;
   tolm.penx = -1;
   fileput(tolm.picchan, intbytes(tolm.maxy));

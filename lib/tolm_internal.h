@@ -13,7 +13,8 @@ struct tolmstate {
   int16_t maxy = -1;        // last pixel row of the current drawing surface
   int16_t charheight = -1;  // character cell height: 8 (CGA) or 16
   int16_t fontcode = -1;    // 0 font8, 1 font8 doubled, 2 font16
-  std::string picpath = std::string(40, ' '); // full name of "temp.gi", 40 chars blank-padded
+  std::string picpath = std::string(40, ' '); // full name of "temp.gi", 40 chars blank-padded or cut
+  std::string picfile;      // the same name uncut: the file page creates
   // Output state.
   int16_t outmode = 0;      // 0 screen only, 1 quality raster, 2 picture file
   int16_t rastmode = 0;     // raster layout 3, 4, 5 (0 when no raster)

@@ -48,10 +48,11 @@ TEST_F(Grabin, PictureFilePath) {
       {"", "", "temp.gi"},
       {"", "C:\\TMP\\", "C:\\TMP\\\\temp.gi"},       // the backslash is always added
       {"", "/tmp", "/tmp\\temp.gi"},
-      // 40 characters at most: the name is cut.
+      // Longer than 40 characters: the field is cut, the file keeps its whole name.
       {"C:\\A\\VERY\\LONG\\DIRECTORY\\NAME\\FOR\\TESTS", nullptr,
-       "C:\\A\\VERY\\LONG\\DIRECTORY\\NAME\\FOR\\TESTS\\te"},
-      {"", "D:\\ANOTHER\\RATHER\\LONG\\TEMPORARY\\PLACE", "D:\\ANOTHER\\RATHER\\LONG\\TEMPORARY\\PLACE\\t"},
+       "C:\\A\\VERY\\LONG\\DIRECTORY\\NAME\\FOR\\TESTS\\temp.gi"},
+      {"", "D:\\ANOTHER\\RATHER\\LONG\\TEMPORARY\\PLACE", "D:\\ANOTHER\\RATHER\\LONG\\TEMPORARY\\PLACE\\temp.gi"},
+      {"", "/tmp/x/abcdefghijklmnopqrstuvwxyz0123456789", "/tmp/x/abcdefghijklmnopqrstuvwxyz0123456789\\temp.gi"},
   };
   for (const Row& r : rows) {
     if (r.temp) setenv("TEMP", r.temp, 1);
@@ -59,6 +60,7 @@ TEST_F(Grabin, PictureFilePath) {
     start(12, r.dir);
     EXPECT_EQ(tolm.picpath, field(r.path)) << "dir " << r.dir;
     EXPECT_EQ(tolm.picpath.size(), 40u);
+    EXPECT_EQ(tolm.picfile, r.path);
   }
 }
 
@@ -124,6 +126,7 @@ TEST_F(Grabin, StartFaultsEndInTheErrorReport) {
                                         "\xe4\xe3\xad\xaa\xe6\xa8\xef: grabin");
     EXPECT_NE(textrow(9).find(r.reason), std::string::npos) << textrow(9);
     EXPECT_EQ(tolm.picpath, field("C:\\W\\temp.gi"));  // stored before either check
+    EXPECT_EQ(tolm.picfile, "C:\\W\\temp.gi");
   }
 }
 

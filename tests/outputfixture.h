@@ -30,8 +30,8 @@
 //
 // The directory is made by mkdtemp, so no other test process (running at the
 // same time, or earlier under the same pid) shares or removes it, and it is
-// kept short: picpath holds 40 characters, and a longer path would be cut to a
-// name that processes could share (TMPDIR is used only when it leaves room).
+// kept short enough that picpath, a 40-character field, holds it whole as well
+// (TMPDIR is used only when it leaves room).
 inline std::string outputscratch() {
   // Made once per test program, removed when it ends.
   static const struct scratch {
@@ -60,6 +60,7 @@ inline void librarystate(int16_t nativemaxy) {
   std::string path = outputscratch() + "/temp.gi";
   ASSERT_LE(path.size(), 40u) << path;
   tolm.picpath = path + std::string(40 - path.size(), ' ');
+  tolm.picfile = path;
   for (windowrecord& w : windows) w = windowrecord{};
   setadapter(adapter::vga);
   keyscriptset("");
@@ -67,11 +68,7 @@ inline void librarystate(int16_t nativemaxy) {
   keyflush();
 }
 
-inline std::string picturepath() {
-  std::string p = tolm.picpath;
-  while (!p.empty() && p.back() == ' ') p.pop_back();
-  return p;
-}
+inline std::string picturepath() { return tolm.picfile; }
 
 // Close the picture file and give its bytes.
 inline std::string picturebytes() {

@@ -4,7 +4,8 @@
 set -euo pipefail
 build=$(cd "$1" && pwd)
 dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
+short=$(mktemp -d /tmp/gi.XXXXXX)  # a short folder, for a TEMP of a known length
+trap 'rm -rf "$dir" "$short"' EXIT
 
 # plot NAME KEYS...: run with the menu answered key by key, a shot of the
 # picture and the raster saved once it waits.
@@ -14,7 +15,7 @@ plot() {
   for k in "$@"; do keys+="{wait}$k"; done
   local status=0
   rm -f "$dir/temp.gi"
-  (cd "$dir" && TEMP="$dir" TOLM_VIDEO=none TOLM_ADAPTER=${ADAPTER:-vga} TOLM_SHOTS="$dir" \
+  (cd "$dir" && TEMP="${PLOTTEMP:-$dir}" TOLM_VIDEO=none TOLM_ADAPTER=${ADAPTER:-vga} TOLM_SHOTS="$dir" \
     TOLM_TEXTLOG="$dir/$name.log" \
     TOLM_KEYS="${keys}{shot $name}{raster raster-$name}x" "$build/plot" >"$dir/$name.out" 2>&1) ||
     status=$?
@@ -39,6 +40,17 @@ plot file 2
 grep -q 'viewBox="0 0 32000 24000"' "$dir/temp.svg" || { echo "no SVG drawing"; exit 1; }
 [ "$(grep -c '<path stroke="#ffff55"' "$dir/temp.svg")" -ge 1 ] || { echo "no curve in the SVG"; exit 1; }
 [ "$(grep -c '<rect x=.*fill="#ffffff"/>' "$dir/temp.svg")" -ge 5 ] || { echo "no points in the SVG"; exit 1; }
+
+# A TEMP deeper than the 40-character field: the picture file goes into it under
+# its own name, and the file that the name cut to 40 characters would be stays.
+deep="$short/x/abcdefghijklmnopqrstuvwxyz0123456789"
+mkdir -p "$deep"
+inway=${deep:0:40}
+[ "${#deep}" -gt 40 ] && [ "${inway#"$short/x/"}" != "$inway" ] || { echo "TEMP $deep too short"; exit 1; }
+echo keep >"$inway"
+PLOTTEMP=$deep plot deep 2
+[ "$(cat "$inway")" = keep ] || { echo "$inway was overwritten"; exit 1; }
+[ "$(od -An -tx1 -N3 "$deep/temp.gi" | tr -d ' ')" = "df0102" ] || { echo "no temp.gi in $deep"; ls -lR "$short"; exit 1; }
 
 for format in 1:640x1050 2:1280x700 3:640x866; do
   plot "quality${format%%:*}" 3 "${format%%:*}"

@@ -246,6 +246,7 @@ TEST_F(Symbol, PictureFileRecords) {
   const std::string path = ::testing::TempDir() + "symbol_records.gi";
   tolm.picpath = path;
   tolm.picpath.resize(40, ' ');
+  tolm.picfile = path;
   ASSERT_LE(path.size(), 40u);
   int16_t mode = 8, background = 1;
   page(mode, background);
