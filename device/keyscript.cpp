@@ -63,6 +63,8 @@ static scriptstep token(const std::string& body, std::size_t place) {
   }
   if (word == "shot" || word == "raster") {
     if (arg.empty()) throw keyscriptfault(place, "{" + word + " NAME} needs a name");
+    if (arg.find('/') != std::string::npos || arg.find("..") != std::string::npos)
+      throw keyscriptfault(place, "{" + word + " NAME} needs a plain file name, without / or .., not \"" + arg + "\"");
     return {word == "shot" ? scriptstep::shot : scriptstep::raster, arg, 0};
   }
   throw keyscriptfault(place, "unknown name {" + body + "}");

@@ -10,6 +10,7 @@
 //   {sleep MS}            hold the rest MS milliseconds
 //   {shot NAME}           as {wait}, then NAME.png (and NAME.txt in text mode)
 //   {raster NAME}         as {wait}, then the quality raster as NAME.png
+// A NAME is a plain file name in TOLM_SHOTS: no slash, no "..".
 #pragma once
 #include <cstddef>
 #include <stdexcept>

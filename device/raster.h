@@ -5,4 +5,4 @@
 
 void rasterlayout(int rastmode);           // 0 none; 3, 4, 5: how page 1 packs its dots
 int rasterlayoutnow();
-bool rastersave(const std::string& path);  // one-bit PNG at dot resolution; false if no raster
+bool rastersave(const std::string& path);  // one-bit PNG at dot resolution; false if no raster or not written

@@ -1,13 +1,13 @@
 // Snapshots of the screen into TOLM_SHOTS: NAME.png as the monitor shows the
-// visible page, and in text mode NAME.txt with the text cells.
+// visible page, and in text mode NAME.txt with the text cells. Each file is
+// written whole or not at all; one that cannot be is told on standard error.
 #include "device/shots.h"
-
-#include <fstream>
 
 #include "device/display.h"
 #include "device/frame.h"
 #include "device/png.h"
 #include "device/settings.h"
+#include "device/shotfile.h"
 
 std::string hostshotpath(const std::string& file) {
   const std::string& d = settings().shots;
@@ -19,5 +19,5 @@ void hostshot(const std::string& name) {
   framepicture f;
   framerender(f);
   pngsave(hostshotpath(name + ".png"), f.width, f.height, f.pixels);
-  if (screen.mode == 0) std::ofstream(hostshotpath(name + ".txt"), std::ios::binary) << textscreenutf8();
+  if (screen.mode == 0) shotsave(hostshotpath(name + ".txt"), textscreenutf8());
 }

@@ -56,6 +56,9 @@ TEST(KeyScript, FaultsNameTheirPlace) {
       {"x{sleep -5}", 2, "milliseconds"},
       {"{shot}", 1, "needs a name"},
       {"{raster }", 1, "needs a name"},
+      {"x{shot ../escaped}", 2, "plain file name"},  // shots stay inside TOLM_SHOTS
+      {"{shot /nonexistent/dir/x}", 1, "plain file name"},
+      {"{raster ..}", 1, "plain file name"},
       {"ok\xe2\x82\xac", 3, "code page 866 lacks"},  // the euro sign
       {"\xff", 1, "not UTF-8"},
       // Overlong forms, surrogates and codes beyond U+10FFFF are not UTF-8.

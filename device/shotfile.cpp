@@ -1,0 +1,52 @@
+// Shot files: a temporary name beside the file, every byte written, then rename.
+#include "device/shotfile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+// ".NAME.PID-N.part" in the folder of path: hidden, and no other process's.
+static std::string partname(const std::string& path, int n) {
+  std::size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  return folder + "." + name + "." + std::to_string(::getpid()) + "-" + std::to_string(n) + ".part";
+}
+
+std::string shotwrite(const std::string& path, const std::string& bytes) {
+  if (path.empty() || path.back() == '/') return std::strerror(EISDIR);
+  std::string part;
+  int fd = -1;
+  for (int n = 0; fd < 0 && n < 100; ++n) {
+    part = partname(path, n);
+    fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return std::strerror(errno);
+  }
+  if (fd < 0) return std::strerror(EEXIST);
+  int err = 0;
+  for (std::size_t done = 0; done < bytes.size() && !err;) {
+    ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) err = w < 0 ? errno : EIO;
+    else done += std::size_t(w);
+  }
+  if (::close(fd) != 0 && !err && errno != EINTR) err = errno;
+  if (!err && ::rename(part.c_str(), path.c_str()) != 0) err = errno;
+  if (err) {
+    ::unlink(part.c_str());
+    return std::strerror(err);
+  }
+  return "";
+}
+
+bool shotsave(const std::string& path, const std::string& bytes) {
+  std::string why = shotwrite(path, bytes);
+  if (why.empty()) return true;
+  std::string line = "shot " + path + " not written: " + why + "\n";
+  std::fputs(line.c_str(), stderr);
+  std::fflush(stderr);
+  return false;
+}

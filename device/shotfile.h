@@ -1,0 +1,13 @@
+// Shot files (snapshots, rasters, the text screen): written whole or not at all.
+// The bytes go to a temporary name in the same folder, which is renamed to the
+// file's own name only once every byte has been written; a file that was there
+// before stays as it was when the new one cannot be written.
+#pragma once
+#include <string>
+
+// "" when written, else the reason it was not (e.g. "No space left on device").
+std::string shotwrite(const std::string& path, const std::string& bytes);
+
+// As shotwrite, and a file that cannot be written is told in one line on
+// standard error, naming it and the reason. True when written.
+bool shotsave(const std::string& path, const std::string& bytes);
