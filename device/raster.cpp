@@ -37,7 +37,10 @@ static void packrow(const uint8_t* page1, int Y, int w, uint8_t* row) {
 }
 
 bool rastersave(const std::string& path) {
-  if (layout == 0 || screen.mode != 9) return false;
+  if (layout == 0 || screen.mode != 9) {
+    shotfailed(path, "no quality raster on the screen");
+    return false;
+  }
   int w, h;
   dotspace(w, h);
   std::string bytes = pnggrey1(w, h, [&](int Y, uint8_t* row) { packrow(screen.pages[1], Y, w, row); });

@@ -42,11 +42,15 @@ std::string shotwrite(const std::string& path, const std::string& bytes) {
   return "";
 }
 
-bool shotsave(const std::string& path, const std::string& bytes) {
-  std::string why = shotwrite(path, bytes);
-  if (why.empty()) return true;
+void shotfailed(const std::string& path, const std::string& why) {
   std::string line = "shot " + path + " not written: " + why + "\n";
   std::fputs(line.c_str(), stderr);
   std::fflush(stderr);
+}
+
+bool shotsave(const std::string& path, const std::string& bytes) {
+  std::string why = shotwrite(path, bytes);
+  if (why.empty()) return true;
+  shotfailed(path, why);
   return false;
 }

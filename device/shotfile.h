@@ -11,3 +11,6 @@ std::string shotwrite(const std::string& path, const std::string& bytes);
 // As shotwrite, and a file that cannot be written is told in one line on
 // standard error, naming it and the reason. True when written.
 bool shotsave(const std::string& path, const std::string& bytes);
+
+// The one line on standard error: "shot PATH not written: WHY".
+void shotfailed(const std::string& path, const std::string& why);

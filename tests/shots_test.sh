@@ -77,5 +77,10 @@ for script in '{shot ../escaped}' '{raster ../escaped}' '{shot /nonexistent/dir/
 done
 [ ! -e "$dir/escaped.png" ] || fail "a shot was written outside TOLM_SHOTS"
 
+# A raster asked for where the screen keeps none.
+err=$(TOLM_VIDEO=none TOLM_SHOTS="$dir/shots" TOLM_KEYS='{raster r}{esc}' "$keys" 2>&1 >/dev/null) ||
+  fail "a raster without one: status $?"
+[ "$err" = "shot $dir/shots/r.png not written: no quality raster on the screen" ] || fail "a raster without one said: $err"
+
 [ "$failures" -eq 0 ] || exit 1
 echo "shots: all cases pass"
