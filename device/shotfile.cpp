@@ -8,11 +8,13 @@
 #include <cstdio>
 #include <cstring>
 
-// ".NAME.PID-N.part" in the folder of path: hidden, and no other process's.
+// ".NAME.PID-N.part" in the folder of path: hidden, and no other process's. A
+// long NAME is shortened, so that the temporary name fits wherever NAME does.
 static std::string partname(const std::string& path, int n) {
   std::size_t slash = path.rfind('/');
   std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (name.size() > 200) name.resize(200);
   return folder + "." + name + "." + std::to_string(::getpid()) + "-" + std::to_string(n) + ".part";
 }
 

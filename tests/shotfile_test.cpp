@@ -45,6 +45,9 @@ TEST_F(ShotFile, WrittenUnderItsNameAlone) {
   EXPECT_EQ(shotwrite((dir / "a.png").string(), "new"), "");  // replaced
   EXPECT_EQ(readall(dir / "a.png"), "new");
   EXPECT_EQ(names(dir), std::vector<std::string>{"a.png"});
+  const std::string longest(255, 'n');  // the longest name a folder takes
+  EXPECT_EQ(shotwrite((dir / longest).string(), bytes), "");
+  EXPECT_EQ(readall(dir / longest), bytes);
 }
 
 TEST_F(ShotFile, FaultsGiveTheReasonAndLeaveNothing) {
