@@ -72,7 +72,7 @@ int main() {
   for (long n = 1; std::getline(std::cin, line); ++n) {
     std::string a = line.size() >= 2 && line[1] == ' ' ? answer(line[0], line.substr(2)) : "";
     if (a.empty()) a = "error: line " + std::to_string(n) + " is not a request (f HEX8, d HEX16, t HEXBYTES or -, r HEX16)";
-    std::cout << a << '\n';
+    if (!(std::cout << a << '\n')) return 1;  // nobody reads the answers any more
   }
   return 0;
 }

@@ -1,0 +1,67 @@
+// The text log: created or truncated only under an exclusive lock, held until
+// the process ends, so that two programs never share one log unknowingly.
+#include "device/textlog.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "device/ends.h"
+
+static int fd = -1;
+static bool started = false;
+static std::string name;
+
+[[noreturn]] static void refuse(const std::string& why) { progexit(4, "TOLM_TEXTLOG: " + name + " " + why); }
+
+void textlogstart() {
+  if (started) return;
+  started = true;
+  const char* v = std::getenv("TOLM_TEXTLOG");
+  if (!v || !*v) return;
+  name = v;
+  int f = ::open(v, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (f < 0) refuse(std::string("cannot be written: ") + std::strerror(errno));
+  struct stat st;
+  if (::fstat(f, &st) == 0 && S_ISREG(st.st_mode)) {
+    // Only a plain file is locked and emptied: a terminal or a pipe is shared as it is.
+    if (::flock(f, LOCK_EX | LOCK_NB) != 0) {
+      int err = errno;
+      ::close(f);
+      if (err == EWOULDBLOCK) refuse("is the text log of another running program");
+      refuse(std::string("cannot be locked: ") + std::strerror(err));
+    }
+    if (::ftruncate(f, 0) != 0) {
+      int err = errno;
+      ::close(f);
+      refuse(std::string("cannot be written: ") + std::strerror(err));
+    }
+  }
+  fd = f;
+}
+
+void textlogline(const std::string& line) {
+  textlogstart();
+  if (fd < 0) return;
+  std::string s = line + "\n";
+  for (std::size_t done = 0; done < s.size();) {
+    ssize_t w = ::write(fd, s.data() + done, s.size() - done);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      // Told once; the program goes on without its log.
+      std::string why = w < 0 ? std::strerror(errno) : "nothing written";
+      std::string said = "TOLM_TEXTLOG: " + name + " takes no more lines: " + why + "\n";
+      std::fputs(said.c_str(), stderr);
+      ::close(fd);
+      fd = -1;
+      return;
+    }
+    done += std::size_t(w);
+  }
+}
