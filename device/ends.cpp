@@ -2,8 +2,8 @@
 // and the interrupt signals all come to progexit, which runs the registered
 // clean-ups (files, sound, host) and leaves with the exit status.
 //
-// SIGINT and SIGTERM only raise a flag; the next breakcheck ends the program the
-// orderly way, as after Ctrl+Break. A second signal before that ends the process
+// SIGINT, SIGTERM and SIGHUP only raise a flag; the next breakcheck ends the
+// program the orderly way, as after Ctrl+Break. SIGPIPE is ignored. A second signal before that ends the process
 // at once: the files lose nothing, since every fileput has already reached the
 // operating system.
 //
@@ -39,6 +39,10 @@ static bool installsignals() {
   sa.sa_flags = SA_RESTART;
   sigaction(SIGINT, &sa, nullptr);
   sigaction(SIGTERM, &sa, nullptr);
+  sigaction(SIGHUP, &sa, nullptr);  // the terminal closed: ended as SIGTERM ends it
+  // A standard error (or output) that nobody reads any more is no end of the
+  // program: the write fails, is ignored, and the end keeps its own status.
+  std::signal(SIGPIPE, SIG_IGN);
   return true;
 }
 // Installed before main, so that a window system's own handler (which only

@@ -16,7 +16,7 @@
 [[noreturn]] void runerror(std::string_view words); // e.g. "Illegal function call"
 [[noreturn]] void progexit(int status, std::string_view report); // the common last step
 void breakcheck();                                 // Ctrl+Break pending: "*Break*", then as progend
-bool interruptpending();                           // SIGINT/SIGTERM seen (breakcheck acts on it)
+bool interruptpending();                           // SIGINT/SIGTERM/SIGHUP seen (breakcheck acts on it)
 
 // A service registers its clean-up when it starts; every end runs them, the last
 // registered first. A step alsothrown runs also when the end throws (tests), so

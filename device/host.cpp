@@ -12,6 +12,7 @@
 #include "device/keyscript.h"
 #include "device/settings.h"
 #include "device/shots.h"
+#include "device/textlog.h"
 
 using steadyclock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
@@ -31,7 +32,7 @@ static bool set(const char* name) {
 // registered as the program loads, since an end before the host has started
 // keeps it too.
 void hostend() {
-  if (!settings().shots.empty() || settings().keysgiven) hostshot("end");
+  if (settings().shotsok && (!settings().shots.empty() || settings().keysgiven)) hostshot("end");
   if (backend && backend->windowed()) {
     backend.reset();
     started = false;
@@ -42,6 +43,7 @@ static const bool endregistered = (atend(hostend), true);
 void hoststart() {
   if (started) return;
   started = true;
+  textlogstart();
   if (!settings().headless) {
     if (!set("DISPLAY") && !set("WAYLAND_DISPLAY"))
       progexit(4, "no display for a window: set TOLM_VIDEO=none to run without one");

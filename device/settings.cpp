@@ -1,7 +1,13 @@
 // The TOLM_* settings, read from the environment once.
 #include "device/settings.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 
 #include "device/ends.h"
@@ -30,6 +36,16 @@ static std::string oneof(const char* name, std::initializer_list<const char*> al
   return "";
 }
 
+// "" when shots can be written in the folder, else what is wrong with it.
+static std::string shotsfolderfault(const std::string& dir) {
+  struct stat st;
+  if (::stat(dir.c_str(), &st) != 0) return dir + ": " + std::strerror(errno);
+  if (!S_ISDIR(st.st_mode)) return dir + " is not a folder";
+  if (::faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+    return dir + " cannot be written in: " + std::strerror(errno);
+  return "";
+}
+
 static runsettings read() {
   runsettings s;
   s.headless = oneof("TOLM_VIDEO", {"none"}, "none (headless) or not set (a window)") == "none";
@@ -51,6 +67,12 @@ static runsettings read() {
   std::string audio = oneof("TOLM_AUDIO", {"none", "sdl"}, "none (no sound) or sdl (sound even when headless)");
   if (audio == "none") s.audio = runsettings::none;
   if (audio == "sdl") s.audio = runsettings::sdl;
+  // The folder last: a value refused above is named first.
+  if (!s.shots.empty()) {
+    std::string why = shotsfolderfault(s.shots);
+    s.shotsok = why.empty();
+    if (!s.shotsok && fault.empty()) fault = "TOLM_SHOTS must be a folder to write shots in: " + why;
+  }
   return s;
 }
 

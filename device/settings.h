@@ -2,6 +2,8 @@
 // service first asks (the program's start), and answered from here ever after.
 // A value outside its set is refused: status 4 and one line naming the values
 // allowed. A value may be written in lower or in upper case ("none", "NONE").
+// A TOLM_SHOTS folder that is missing, not a folder or not writable is refused
+// too, naming it.
 #pragma once
 #include <string>
 
@@ -11,6 +13,7 @@ struct runsettings {
   bool keysgiven = false;        // TOLM_KEYS is set (even empty)
   std::string keys;              // the key script
   std::string shots;             // TOLM_SHOTS: folder of shots ("" the current one)
+  bool shotsok = true;           // false: TOLM_SHOTS is refused, and no end snapshot is tried
   std::string textlog;           // TOLM_TEXTLOG: the text log ("" none)
   std::string adapter = "vga";   // TOLM_ADAPTER: "cga", "ega" or "vga"
   enum audiochoice { automatic, none, sdl } audio = automatic;  // TOLM_AUDIO

@@ -9,24 +9,25 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "device/ends.h"
+#include "device/settings.h"
 
 static int fd = -1;
 static bool started = false;
 static std::string name;
 
-[[noreturn]] static void refuse(const std::string& why) { progexit(4, "TOLM_TEXTLOG: " + name + " " + why); }
+[[noreturn]] static void refuse(const std::string& why) {
+  progexit(4, "TOLM_TEXTLOG must be a file to write the text log in: " + name + " " + why);
+}
 
 void textlogstart() {
   if (started) return;
   started = true;
-  const char* v = std::getenv("TOLM_TEXTLOG");
-  if (!v || !*v) return;
-  name = v;
-  int f = ::open(v, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  name = settings().textlog;
+  if (name.empty()) return;
+  int f = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   if (f < 0) refuse(std::string("cannot be written: ") + std::strerror(errno));
   struct stat st;
   if (::fstat(f, &st) == 0 && S_ISREG(st.st_mode)) {
@@ -46,6 +47,11 @@ void textlogstart() {
   fd = f;
 }
 
+bool textlogging() {
+  textlogstart();
+  return fd >= 0;
+}
+
 void textlogline(const std::string& line) {
   textlogstart();
   if (fd < 0) return;
@@ -56,7 +62,7 @@ void textlogline(const std::string& line) {
     if (w <= 0) {
       // Told once; the program goes on without its log.
       std::string why = w < 0 ? std::strerror(errno) : "nothing written";
-      std::string said = "TOLM_TEXTLOG: " + name + " takes no more lines: " + why + "\n";
+      std::string said = "TOLM_TEXTLOG " + name + " takes no more lines: " + why + "\n";
       std::fputs(said.c_str(), stderr);
       ::close(fd);
       fd = -1;

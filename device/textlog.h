@@ -7,6 +7,8 @@
 // another running program holds, end the program with status 4, naming the
 // file: the other program's lines stay as they are.
 void textlogstart();
+// True when there is a log to write (opens it first if need be).
+bool textlogging();
 // One line (the line end added), straight to the operating system, so that the
 // log is complete whenever the program ends. Opens the log first if need be.
 void textlogline(const std::string& line);

@@ -1,13 +1,11 @@
 // Text on the graphics screen in the library's own fonts: symbol draws each
 // character as a glyph block combined with the screen by blockput.
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "device/cp866.h"
 #include "device/display.h"
 #include "device/numtext.h"
-#include "device/settings.h"
+#include "device/textlog.h"
 #include "lib/tolm.h"
 #include "lib/tolm_internal.h"
 
@@ -43,20 +41,13 @@ void glyphblock(int16_t fontcode, int code, pixelblock& block, int16_t colour) {
 }
 
 // The text log (TOLM_TEXTLOG=FILE): one tab-separated line per drawn text,
-// x, y, operation, colour, text in UTF-8. Opened at the first text, flushed per
-// line so that it is complete whenever the program ends.
+// x, y, operation, colour, text in UTF-8, each line written out at once so that
+// the log is complete whenever the program ends.
 static void textlog(const std::string& text, int16_t x, int16_t y, int16_t operation,
                     int16_t colour) {
-  static FILE* log = nullptr;
-  static bool tried = false;
-  if (!tried) {
-    tried = true;
-    const std::string& name = settings().textlog;
-    if (!name.empty()) log = std::fopen(name.c_str(), "w");
-  }
-  if (!log) return;
-  std::fprintf(log, "%d\t%d\t%d\t%d\t%s\n", x, y, operation, colour, cp866utf8(text).c_str());
-  std::fflush(log);
+  if (!textlogging()) return;
+  textlogline(std::to_string(x) + '\t' + std::to_string(y) + '\t' + std::to_string(operation) + '\t' +
+              std::to_string(colour) + '\t' + cp866utf8(text));
 }
 
 // The blockput action of a text operation: reverse video (inverted copy),

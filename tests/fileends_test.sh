@@ -62,6 +62,35 @@ signal() {
 }
 signal SIGINT INT
 signal SIGTERM TERM
+signal SIGHUP HUP
+
+# A SIGPIPE from outside is ignored: the program ends later by its own key.
+rm -rf "$dir/run" && mkdir "$dir/run"
+TEMP="$dir/run" TOLM_VIDEO=none TOLM_KEYS='{sleep 1000}e' "$exe" >"$dir/run/out" 2>&1 </dev/null &
+pid=$!
+sleep 0.3
+kill -s PIPE "$pid"
+status=0
+wait "$pid" || status=$?
+check SIGPIPE "$status" 0
+
+# closed WHAT KEYS STATUS: an end whose report goes to a standard error that
+# nobody reads any more keeps its status.
+closed() {
+  rm -rf "$dir/run" && mkdir "$dir/run"
+  local status=0
+  TEMP="$dir/run" TOLM_VIDEO=none TOLM_SHOTS="$dir/run" TOLM_KEYS="$2" python3 -c '
+import os, subprocess, sys
+r, w = os.pipe()
+os.close(r)
+p = subprocess.run(sys.argv[1:], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=w, timeout=60)
+sys.exit(p.returncode if p.returncode >= 0 else 128 - p.returncode)' "$exe" || status=$?
+  check "$1 (standard error closed)" "$status" "$3"
+}
+closed progstop '{wait}s' 1
+closed "run-time error" '{wait}o' 2
+closed ctrl-break '{wait}{ctrl-break}' 0
+closed "key script ended" '{wait}x' 3
 
 [ "$failures" -eq 0 ] || exit 1
 echo "the file holds its bytes after every end"

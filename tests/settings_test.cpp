@@ -2,8 +2,11 @@
 // lower or upper case), and a refusal with status 4 naming them.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include <unistd.h>
 
 #include "device/display.h"
 #include "device/settings.h"
@@ -91,12 +94,43 @@ TEST(Settings, AllowedValuesInEitherCase) {
 }
 
 TEST(Settings, ReadOnceUntilReloaded) {
-  setting s("TOLM_SHOTS", "/first");
-  EXPECT_EQ(settings().shots, "/first");
-  setenv("TOLM_SHOTS", "/second", 1);
-  EXPECT_EQ(settings().shots, "/first");
+  setting s("TOLM_TEXTLOG", "/first");
+  EXPECT_EQ(settings().textlog, "/first");
+  setenv("TOLM_TEXTLOG", "/second", 1);
+  EXPECT_EQ(settings().textlog, "/first");
   settingsreload();
-  EXPECT_EQ(settings().shots, "/second");
+  EXPECT_EQ(settings().textlog, "/second");
+}
+
+// The shots folder is looked at as the settings are read: one that is missing
+// or not a folder is refused, naming it, and no end snapshot is tried there.
+TEST(Settings, AShotsFolderThatTakesNoShotsIsRefused) {
+  char tmpl[] = "/tmp/settingsXXXXXX";
+  const std::string dir = mkdtemp(tmpl);
+  const std::string file = dir + "/file";
+  std::fclose(std::fopen(file.c_str(), "w"));
+  struct Row { std::string value, says; };  // says: "" when taken
+  const Row rows[] = {
+      {"", ""},
+      {dir, ""},
+      {dir + "/", ""},
+      {file, file + " is not a folder"},
+      {dir + "/missing", dir + "/missing: No such file or directory"},
+      {file + "/x", file + "/x: Not a directory"},
+  };
+  for (const Row& r : rows) {
+    setting s("TOLM_SHOTS", r.value.c_str());
+    if (r.says.empty()) {
+      EXPECT_TRUE(settings().shotsok) << r.value;
+      continue;
+    }
+    programended e = ending([] { settings(); });
+    EXPECT_EQ(e.status, 4) << r.value;
+    EXPECT_EQ(e.report, "TOLM_SHOTS must be a folder to write shots in: " + r.says);
+    EXPECT_FALSE(settings().shotsok);
+  }
+  std::remove(file.c_str());
+  rmdir(dir.c_str());
 }
 
 TEST(Settings, AnEmptyKeyScriptIsAScript) {
