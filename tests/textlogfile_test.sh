@@ -79,5 +79,15 @@ wait "$first" || status=$?
 [ "$status" -eq 0 ] || fail "the holder of the log ended with status $status: $(cat "$dir/first.err")"
 cmp -s "$dir/alone.log" "$dir/shared.log" || { fail "the holder's log lost lines"; diff "$dir/alone.log" "$dir/shared.log"; }
 
+# A log that stops taking lines (here one on a device that is always full) is
+# told once, and the run goes on to its own end.
+if [ -w /dev/full ]; then
+  status=0
+  err=$(cd "$dir" && TOLM_VIDEO=none TOLM_TEXTLOG=/dev/full TOLM_KEYS='{wait}1{wait}x' "$plot" 2>&1 >/dev/null) ||
+    status=$?
+  [ "$status" -eq 0 ] || fail "a full log: status $status, not 0"
+  [ "$err" = "TOLM_TEXTLOG /dev/full takes no more lines: No space left on device" ] || fail "a full log said: $err"
+fi
+
 [ "$failures" -eq 0 ] || exit 1
 echo "start refusals: all cases pass"
