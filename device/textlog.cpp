@@ -27,8 +27,10 @@ void textlogstart() {
   started = true;
   name = settings().textlog;
   if (name.empty()) return;
-  int f = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  // Not waiting for a reader: a pipe that nobody reads is refused, not waited on.
+  int f = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
   if (f < 0) refuse(std::string("cannot be written: ") + std::strerror(errno));
+  ::fcntl(f, F_SETFL, ::fcntl(f, F_GETFL) & ~O_NONBLOCK);
   struct stat st;
   if (::fstat(f, &st) == 0 && S_ISREG(st.st_mode)) {
     // Only a plain file is locked and emptied: a terminal or a pipe is shared as it is.

@@ -64,6 +64,10 @@ else
 fi
 [ "$(cat "$dir/locked/log")" = "old line" ] || fail "the read-only log changed"
 
+# A pipe as the log: with nobody reading it, refused rather than waited on.
+mkfifo "$dir/fifo"
+refused "pipe without a reader" "$dir/fifo" TOLM_TEXTLOG="$dir/fifo"
+
 # One log, two programs: the one that comes second is refused, and the log
 # holds exactly what the first one wrote, as a run of its own writes it.
 (cd "$dir" && TOLM_VIDEO=none TOLM_TEXTLOG="$dir/alone.log" TOLM_KEYS='{wait}1{wait}x' "$plot" >/dev/null 2>&1) ||
