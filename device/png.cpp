@@ -54,5 +54,10 @@ std::string pnggrey1(int w, int h, const std::function<void(int, uint8_t*)>& row
 }
 
 bool pngsave(const std::string& path, int w, int h, const std::vector<uint32_t>& rgb) {
-  return shotsave(path, pngrgb(w, h, rgb));
+  std::string bytes = pngrgb(w, h, rgb);
+  if (bytes.empty()) {
+    shotfailed(path, "the picture cannot be encoded");
+    return false;
+  }
+  return shotsave(path, bytes);
 }

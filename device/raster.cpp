@@ -44,5 +44,9 @@ bool rastersave(const std::string& path) {
   int w, h;
   dotspace(w, h);
   std::string bytes = pnggrey1(w, h, [&](int Y, uint8_t* row) { packrow(screen.pages[1], Y, w, row); });
+  if (bytes.empty()) {
+    shotfailed(path, "the raster cannot be encoded");
+    return false;
+  }
   return shotsave(path, bytes);
 }
