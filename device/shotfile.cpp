@@ -2,6 +2,7 @@
 #include "device/shotfile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,8 +19,32 @@ static std::string partname(const std::string& path, int n) {
   return folder + "." + name + "." + std::to_string(::getpid()) + "-" + std::to_string(n) + ".part";
 }
 
+// Every byte into fd; 0 or the error.
+static int writeall(int fd, const std::string& bytes) {
+  for (std::size_t done = 0; done < bytes.size();) {
+    ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return w < 0 ? errno : EIO;
+    done += std::size_t(w);
+  }
+  return 0;
+}
+
+// A device or a pipe already there is written as it is: it is no file that
+// could be left half written, and renaming over it would replace it.
+static std::string straight(const std::string& path, const std::string& bytes) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return std::strerror(errno);
+  int err = writeall(fd, bytes);
+  if (::close(fd) != 0 && !err && errno != EINTR) err = errno;
+  return err ? std::strerror(err) : "";
+}
+
 std::string shotwrite(const std::string& path, const std::string& bytes) {
   if (path.empty() || path.back() == '/') return std::strerror(EISDIR);
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0 && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)))
+    return straight(path, bytes);
   std::string part;
   int fd = -1;
   for (int n = 0; fd < 0 && n < 100; ++n) {
@@ -28,13 +53,7 @@ std::string shotwrite(const std::string& path, const std::string& bytes) {
     if (fd < 0 && errno != EEXIST) return std::strerror(errno);
   }
   if (fd < 0) return std::strerror(EEXIST);
-  int err = 0;
-  for (std::size_t done = 0; done < bytes.size() && !err;) {
-    ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) err = w < 0 ? errno : EIO;
-    else done += std::size_t(w);
-  }
+  int err = writeall(fd, bytes);
   if (::close(fd) != 0 && !err && errno != EINTR) err = errno;
   if (!err && ::rename(part.c_str(), path.c_str()) != 0) err = errno;
   if (err) {

@@ -1,7 +1,8 @@
 // Shot files (snapshots, rasters, the text screen): written whole or not at all.
 // The bytes go to a temporary name in the same folder, which is renamed to the
 // file's own name only once every byte has been written; a file that was there
-// before stays as it was when the new one cannot be written.
+// before stays as it was when the new one cannot be written. A device or pipe
+// named (/dev/null, say) is written straight.
 #pragma once
 #include <string>
 

@@ -109,6 +109,22 @@ INSTANTIATE_TEST_SUITE_P(
                    "character record with code 32"}),
     [](const auto& i) { return std::string(i.param.name); });
 
+// An SVG that cannot be written is refused with the reason, and one already
+// there stays as it was.
+TEST(Gi2svg, AnOutputThatCannotBeWritten) {
+  const std::string in = outputscratch() + "/whole.gi";
+  std::ofstream(in, std::ios::binary) << header349();
+  run r = gi2svg(in, outputscratch() + "/no-such-folder/x.svg");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("cannot be written: No such file or directory"), std::string::npos) << r.err;
+  const std::string folder = outputscratch() + "/a-folder.svg";
+  std::filesystem::create_directories(folder);
+  r = gi2svg(in, folder);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
 TEST(Gi2svg, MissingFileAndUsage) {
   run r = gi2svg(outputscratch() + "/no-such.gi", outputscratch() + "/x.svg");
   EXPECT_EQ(r.status, 1);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <filesystem>
@@ -61,6 +62,18 @@ TEST_F(ShotFile, FaultsGiveTheReasonAndLeaveNothing) {
   EXPECT_TRUE(fs::is_directory(dir / "folder"));
   EXPECT_TRUE(fs::is_empty(dir / "folder"));
   EXPECT_EQ(names(dir), std::vector<std::string>{"folder"});
+}
+
+// A device is written into, never renamed over.
+TEST_F(ShotFile, ADeviceIsWrittenAsItIs) {
+  EXPECT_EQ(shotwrite("/dev/null", "bytes"), "");
+  struct stat st;
+  ASSERT_EQ(stat("/dev/null", &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
+  if (stat("/dev/full", &st) == 0) {
+    EXPECT_EQ(shotwrite("/dev/full", "bytes"), "No space left on device");
+  }
+  EXPECT_TRUE(fs::is_empty(dir));
 }
 
 // A write that fails part-way (here at a file size limit, as on a disk that

@@ -3,13 +3,15 @@
 //   gi2svg IN.gi OUT.svg
 //
 // The records and the drawing are described in picturefile/picturefile.h.
-// Exit status: 0 written, 1 the file is unreadable or malformed (nothing is
-// written), 2 wrong usage.
+// OUT.svg is written whole or not at all. Exit status: 0 written, 1 the file
+// is unreadable or malformed, or OUT.svg cannot be written (nothing is written;
+// a file OUT.svg already there stays as it was), 2 wrong usage.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "device/shotfile.h"
 #include "tools/picturefile/picturefile.h"
 
 int main(int argc, char** argv) {
@@ -30,9 +32,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::string text = gisvg(picture);
-  std::ofstream out(argv[2], std::ios::binary);
-  if (!out || !(out << text) || !out.flush()) {
-    std::fprintf(stderr, "gi2svg: %s: cannot be written\n", argv[2]);
+  std::string why = shotwrite(argv[2], text);  // whole or not at all
+  if (!why.empty()) {
+    std::fprintf(stderr, "gi2svg: %s: cannot be written: %s\n", argv[2], why.c_str());
     return 1;
   }
   return 0;
