@@ -3,9 +3,9 @@
 // clean-ups (files, sound, host) and leaves with the exit status.
 //
 // SIGINT, SIGTERM and SIGHUP only raise a flag; the next breakcheck ends the
-// program the orderly way, as after Ctrl+Break. SIGPIPE is ignored. A second signal before that ends the process
-// at once: the files lose nothing, since every fileput has already reached the
-// operating system.
+// program the orderly way, as after Ctrl+Break. A second signal before that ends
+// the process at once: the files lose nothing, since every fileput has already
+// reached the operating system. SIGPIPE is ignored.
 //
 // On standard error a report that the end wrote on the text screen comes with
 // the screen down to its last line (what was shown before it tells where it
