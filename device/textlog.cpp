@@ -34,11 +34,10 @@ void textlogstart() {
   struct stat st;
   if (::fstat(f, &st) == 0 && S_ISREG(st.st_mode)) {
     // Only a plain file is locked and emptied: a terminal or a pipe is shared as it is.
-    if (::flock(f, LOCK_EX | LOCK_NB) != 0) {
-      int err = errno;
+    // A file system that keeps no locks (ENOLCK) is written unlocked, as before.
+    if (::flock(f, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
       ::close(f);
-      if (err == EWOULDBLOCK) refuse("is the text log of another running program");
-      refuse(std::string("cannot be locked: ") + std::strerror(err));
+      refuse("is the text log of another running program");
     }
     if (::ftruncate(f, 0) != 0) {
       int err = errno;
