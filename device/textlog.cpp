@@ -34,7 +34,7 @@ void textlogstart() {
   struct stat st;
   if (::fstat(f, &st) == 0 && S_ISREG(st.st_mode)) {
     // Only a plain file is locked and emptied: a terminal or a pipe is shared as it is.
-    // A file system that keeps no locks (ENOLCK) is written unlocked, as before.
+    // On a file system that keeps no locks (ENOLCK) the log is written without one.
     if (::flock(f, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
       ::close(f);
       refuse("is the text log of another running program");
