@@ -176,7 +176,7 @@ TEST(Fuzz, TheXmlCheckSeesFaults) {
 
 TEST(Fuzz, Gi2svgRefusesOrWritesWellFormedXml) {
   std::mt19937 rng(static_cast<unsigned>(setting("MINSURF_FUZZ_SEED", 14)));
-  const unsigned long rounds = setting("MINSURF_FUZZ_ROUNDS", 150000);
+  const unsigned long rounds = setting("MINSURF_FUZZ_ROUNDS", 300000);
   const std::vector<std::string> seeds = pictureseeds();
   for (const std::string& s : seeds) {
     std::string fault;
