@@ -1,0 +1,157 @@
+// The browser host: the emulated monitor in a web page's canvas, keys from the
+// page's keyboard events, and every wait of the program as a turn of the
+// browser's event loop (Asyncify). The page's side is web/page.js, reached
+// through Module.page.
+//
+// Presenting only marks the frame as new. The frame is rendered and handed to
+// the page when the program yields to the browser, and the program yields only
+// when a display frame is due (about 60 a second), when the pace holds a state,
+// or while it waits for a key, a sleep or the music. So an unthrottled search
+// runs on between frames instead of stopping at every drawn state.
+//
+// A page opened with a key script (?keys=) runs as the headless host does: the
+// script's keys alone, no keyboard, no sound; it still shows what is drawn.
+#include <emscripten.h>
+#include <time.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "device/audio_web.h"
+#include "device/display.h"
+#include "device/frame.h"
+#include "device/host.h"
+#include "device/hostbackend.h"
+#include "device/keyboard.h"
+#include "device/keyscript.h"
+#include "device/sound.h"
+
+// ---- the page's side
+
+EM_JS(void, pageframe, (const uint8_t* rgba, int w, int h), {
+  Module.page.frame(HEAPU8.subarray(rgba, rgba + w * h * 4), w, h);
+});
+EM_JS(int, pagekey, (), { return Module.page.nextkey(); });
+EM_JS(void, pagepace, (int beats), { Module.page.pace(beats); });
+EM_JS(void, pagemuted, (int muted), { Module.page.muted(!!muted); });
+EM_JS(void, pageyield, (int ms), {
+  Asyncify.handleSleep(function(wake) { Module.page.yield(ms, wake); });
+});
+EM_JS(int, pageprogram, (char* out, int room), {
+  return stringToUTF8(Module.page.program || "minsurf", out, room);
+});
+
+std::string programname() {
+  char name[64];
+  pageprogram(name, sizeof name);
+  return name;
+}
+
+// ---- frames and turns
+
+static bool framenew = false;       // drawn since last handed to the page
+static double lastturn = 0;         // ms, when the program last yielded
+constexpr double framems = 1000.0 / 60;
+
+static void handframe() {
+  static framepicture frame;
+  static std::vector<uint32_t> rgba;
+  framerender(frame);
+  rgba.resize(frame.pixels.size());
+  for (std::size_t i = 0; i < rgba.size(); ++i) {
+    uint32_t p = frame.pixels[i];  // 0xRRGGBB to the bytes R, G, B, 255
+    rgba[i] = 0xFF000000u | (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
+  }
+  pageframe(reinterpret_cast<const uint8_t*>(rgba.data()), frame.width, frame.height);
+  framenew = false;
+}
+
+// Yield to the browser for ms milliseconds (0: just a turn of its event loop).
+static void pageturn(int ms) {
+  if (framenew) handframe();
+  audioturn();
+  pageyield(ms);
+  lastturn = emscripten_get_now();
+  audioturn();
+}
+
+// A turn only when a display frame is due.
+static void turnifdue() {
+  if (emscripten_get_now() - lastturn >= framems) pageturn(0);
+}
+
+// Every sleep of the program (std::this_thread::sleep_for and the like) yields.
+extern "C" int nanosleep(const struct timespec* req, struct timespec* rem) {
+  long long ms = req->tv_sec * 1000LL + (req->tv_nsec + 999999) / 1000000;
+  pageturn(int(ms > 1000000 ? 1000000 : ms));
+  if (rem) rem->tv_sec = 0, rem->tv_nsec = 0;
+  return 0;
+}
+
+// The page calls this once the program has ended, so that its canvas holds the
+// last frame.
+extern "C" EMSCRIPTEN_KEEPALIVE void webfinalframe() { handframe(); }
+
+// ---- keys and the page's commands
+
+constexpr int scanflag = 0x1000000;     // 0, scan code
+constexpr int commandflag = 0x2000000;  // a control of the page
+
+enum pagecommand { mutetoggle = 1, slower = 2, faster = 3 };
+
+static void command(int c) {
+  switch (c) {
+    case mutetoggle:
+      soundmute(!soundmuted());
+      pagemuted(soundmuted());
+      break;
+    case slower: hostsetpace(hostpace() == 0 ? 512 : std::max(1, hostpace() / 2)); break;
+    case faster: {
+      int b = hostpace() * 2;
+      hostsetpace(b == 0 || b > 1000 ? 0 : b);
+      break;
+    }
+    default: break;
+  }
+}
+
+static void takekeys() {
+  for (int v; (v = pagekey()) >= 0;) {
+    if (v & commandflag) {
+      command(v & 0xFF);
+    } else if (v & scanflag) {
+      keypush(std::string(1, '\0') + char(v & 0xFF));  // scan 0 is Ctrl+Break
+    } else if (v < 32) {
+      keypush(std::string(1, char(v)));
+    } else {
+      int b = cp866byte(char32_t(v));
+      if (b >= 0) keypush(std::string(1, char(b)));
+    }
+  }
+}
+
+namespace {
+class webpage : public hostbackend {
+ public:
+  explicit webpage(bool keyboard) : typing(keyboard) {}
+  bool windowed() const override { return typing; }
+  void present() override {
+    framenew = true;
+    if (!typing) turnifdue();  // a scripted run is never pumped
+  }
+  void pump(int waitms) override {
+    if (waitms > 0)
+      pageturn(waitms);
+    else
+      turnifdue();
+    takekeys();
+  }
+  void retitle() override { pagepace(hostpace()); }
+
+ private:
+  bool typing;
+};
+}  // namespace
+
+std::unique_ptr<hostbackend> windowbackend(const std::string&) { return std::make_unique<webpage>(true); }
+std::unique_ptr<hostbackend> headlessbackend() { return std::make_unique<webpage>(false); }
