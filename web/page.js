@@ -294,8 +294,16 @@
 
   // ---- the program's side of the page (device/host_web.cpp, device/audio_web.cpp)
 
+  // The program goes on from a wait; its end comes out of it as an ExitStatus.
+  function resume(wake) {
+    try {
+      wake();
+    } catch (e) {
+      if (!(e && e.name === 'ExitStatus')) throw e;
+    }
+  }
   const channel = new MessageChannel(), wakes = [];
-  channel.port1.onmessage = () => { const w = wakes.shift(); if (w) w(); };
+  channel.port1.onmessage = () => { const w = wakes.shift(); if (w) resume(w); };
 
   const page = {
     program,
@@ -314,7 +322,7 @@
     yield(ms, wake) {
       if (ms > 0) {
         if (!page.firstWait) page.firstWait = performance.now();
-        setTimeout(wake, ms);
+        setTimeout(() => resume(wake), ms);
       } else {
         wakes.push(wake);
         channel.port2.postMessage(0);
@@ -339,7 +347,12 @@
     }],
     print: (text) => console.log(text),
     printErr: (text) => { console.warn(text); reports.push(text); },
-    quit: (status, toThrow) => { programEnded(status); throw toThrow; },
+    // The loader "exits" main as soon as it first yields (Asyncify has unwound
+    // it, its data still held): that is no end. Every real end comes by exit().
+    quit: (status, toThrow) => {
+      if (!(typeof Asyncify !== 'undefined' && Asyncify.currData)) programEnded(status);
+      throw toThrow;
+    },
   };
 
   // For tests and for the page's own keys (touch): the same path as a real key.
