@@ -153,5 +153,6 @@ class webpage : public hostbackend {
 };
 }  // namespace
 
+bool windowsystem() { return true; }
 std::unique_ptr<hostbackend> windowbackend(const std::string&) { return std::make_unique<webpage>(true); }
 std::unique_ptr<hostbackend> headlessbackend() { return std::make_unique<webpage>(false); }

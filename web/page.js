@@ -179,7 +179,7 @@
   function fullscreen() {
     const s = $('screen');
     if (document.fullscreenElement) document.exitFullscreen();
-    else if (s.requestFullscreen) s.requestFullscreen();
+    else if (s.requestFullscreen) s.requestFullscreen().catch(() => {});
     display.focus();
   }
 
@@ -356,7 +356,7 @@
   };
 
   // For tests and for the page's own keys (touch): the same path as a real key.
-  window.minsurf = { press, page, ended: () => ended };
+  window.minsurf = { press, page, ended: () => ended, audioState: () => (audio ? audio.state : 'none') };
 
   if (script !== null) $('notice').hidden = true;
   showPace(0);

@@ -1,0 +1,111 @@
+// Real keyboard events in the page: node keyboard.js BUILD_WEB OUTDIR SHOTS_DIR
+// SHOTS_DIR holds the native headless shots of the same keys (a.png, b.png,
+// result.png). The keys go through the browser's input pipeline (DevTools
+// Input.dispatchKeyEvent, as a Russian layout sends them), not the script path.
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const { serve, launch, waitStatus, frameBytes } = require('./browser');
+const { pngpixels } = require('./pngpixels');
+
+const fail = (why) => { console.log('FAIL ' + why); process.exitCode = 1; };
+
+// key: the KeyboardEvent key; code, vk: its physical key; text: the character typed.
+const KEYS = {
+  Escape: { code: 'Escape', vk: 27 }, Enter: { code: 'Enter', vk: 13, text: '\r' },
+  Backspace: { code: 'Backspace', vk: 8 }, F5: { code: 'F5', vk: 116 },
+  '2': { code: 'Digit2', vk: 50, text: '2' }, '1': { code: 'Digit1', vk: 49, text: '1' },
+  'ж': { code: 'Semicolon', vk: 186, text: 'ж' },
+};
+
+async function press(cdp, key) {
+  const k = KEYS[key];
+  const base = { key, code: k.code, windowsVirtualKeyCode: k.vk, nativeVirtualKeyCode: k.vk };
+  await cdp.send('Input.dispatchKeyEvent', { type: k.text ? 'keyDown' : 'rawKeyDown', ...base, text: k.text });
+  await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...base });
+}
+
+function same(a, b) {
+  return a.width === b.width && a.height === b.height && a.rgb.equals(b.rgb);
+}
+
+// Wait until the page's first canvas shows the native shot.
+async function shows(page, shot, label) {
+  const want = pngpixels(fs.readFileSync(shot));
+  const until = Date.now() + 15000;
+  while (Date.now() < until) {
+    if (same(pngpixels(await frameBytes(page)), want)) return true;
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  fail(label + ': the page never showed the native picture ' + path.basename(shot));
+  return false;
+}
+
+(async () => {
+  const [dir, out, shots] = process.argv.slice(2);
+  const { server, base } = await serve(path.resolve(dir));
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    page.on('pageerror', (e) => fail('page error: ' + e.message));
+    let navigations = 0;
+    page.on('framenavigated', (f) => { if (f === page.mainFrame()) ++navigations; });
+    await page.goto(base + 'index.html?fps=0');
+    navigations = 0;
+    const cdp = await page.target().createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'deny' }).catch(() => {});
+    await page.waitForFunction(() => window.minsurf && minsurf.page.firstWait > 0, { timeout: 30000 });
+    if (await page.$eval('#notice', (e) => e.hidden)) fail('no sound notice before the first key');
+    await page.evaluate(() => { window.stillHere = true; });
+
+    for (const k of ['Escape', '2', 'ж']) await press(cdp, k);
+    await shows(page, path.join(shots, 'a.png'), 'Esc 2 ж');
+    if (!(await page.$eval('#notice', (e) => e.hidden))) fail('the sound notice stays after a key');
+    for (const k of ['Backspace', 'F5']) await press(cdp, k);
+    await shows(page, path.join(shots, 'b.png'), 'Backspace F5');
+    if (navigations !== 0 || !(await page.evaluate(() => window.stillHere === true)))
+      fail('F5 reloaded the page');
+    for (const k of ['Enter', 'Escape', '1', 'Enter', 'Escape', '1', 'Enter', 'Enter', 'Enter'])
+      await press(cdp, k);
+    await shows(page, path.join(shots, 'result.png'), 'the result screen');
+
+    // The bell of the result screen: 800 Hz for 0.2 s on the audio time line.
+    const tones = await page.evaluate(() => minsurf.page.audioLog);
+    const bell = tones.find((t) => t.freq === 800 && Math.abs(t.seconds - 0.2) < 1e-9);
+    if (!bell) fail('no bell (800 Hz, 0.2 s) among the tones: ' + JSON.stringify(tones));
+    const state = await page.evaluate(() => minsurf.audioState());
+    if (state !== 'running') fail('Web Audio is ' + state + ' after the first key');
+
+    await press(cdp, 'Escape');
+    const status = await waitStatus(page, 15000);
+    if (status !== 'status 0') fail('the page ended with "' + status + '", not status 0');
+    fs.writeFileSync(path.join(out, 'typed-end.png'), await frameBytes(page));
+
+    // Which keys the page keeps from the browser: exactly the program's keys and
+    // the window's hotkeys; other shortcuts stay the browser's.
+    const table = [
+      ['F5', {}, true], ['Backspace', {}, true], ['Tab', {}, true], ['F1', {}, true],
+      ['F10', {}, true], ['ArrowUp', {}, true], ['PageDown', {}, true], ['Delete', {}, true],
+      ['Enter', {}, true], ['Escape', {}, true], ['ж', {}, true], [' ', {}, true],
+      ['c', { ctrlKey: true, code: 'KeyC' }, true], ['Pause', { ctrlKey: true, code: 'Pause' }, true],
+      ['F5', { ctrlKey: true }, true], ['F8', { ctrlKey: true }, true], ['Enter', { altKey: true }, true],
+      ['t', { ctrlKey: true, code: 'KeyT' }, false], ['l', { ctrlKey: true, code: 'KeyL' }, false],
+      ['v', { ctrlKey: true, code: 'KeyV' }, false], ['F12', {}, false], ['F11', {}, false],
+      ['F4', { altKey: true }, false], ['ArrowLeft', { altKey: true }, false], ['Shift', { shiftKey: true }, false],
+    ];
+    await page.evaluate(() => { document.exitFullscreen = () => Promise.resolve(); });
+    for (const [key, mods, taken] of table) {
+      const prevented = await page.evaluate((key, mods) => {
+        const e = new KeyboardEvent('keydown', { key, code: mods.code || '', cancelable: true, bubbles: true, ...mods });
+        document.getElementById('display').dispatchEvent(e);
+        return e.defaultPrevented;
+      }, key, mods);
+      const name = Object.keys(mods).filter((m) => m !== 'code' && mods[m]).map((m) => m.replace('Key', '+')).join('') + key;
+      if (prevented !== taken) fail(`${name}: the page ${prevented ? 'keeps it from' : 'leaves it to'} the browser`);
+    }
+    if (!process.exitCode) console.log('ok: typed keys, F5, the bell, the kept keys');
+  } finally {
+    await browser.close();
+    server.close();
+  }
+})().catch((e) => { console.log(String(e && e.stack || e)); process.exit(1); });
