@@ -282,6 +282,7 @@
   function programEnded(status) {
     if (ended) return;
     ended = true;
+    page.endedAt = performance.now();
     try { Module._webfinalframe(); } catch (err) { /* the frame stays as it was */ }
     putFrame();
     offerFiles();
@@ -331,13 +332,18 @@
     tone,
     hush() { if (master) master.gain.value = 0; },
     audioLog,
+    // Times on the page's clock (ms from the start of loading): the program
+    // started, its first frame, its first wait for a key, its end.
+    startedAt: 0,
     firstFrame: 0,
     firstWait: 0,
+    endedAt: 0,
   };
 
   window.Module = {
     page,
     preRun: [() => {
+      page.startedAt = performance.now();
       if (script !== null) {
         ENV.TOLM_KEYS = script;
         ENV.TOLM_VIDEO = 'none';

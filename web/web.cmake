@@ -32,6 +32,13 @@ endfunction()
 
 web_program(minsurf ${APP_SOURCES})
 target_link_libraries(minsurf PRIVATE tolm)
+
+# The bare search timed (bench/web/compare.sh), with the same flags as the page.
+set(APP_CORE_SOURCES ${APP_SOURCES})
+list(FILTER APP_CORE_SOURCES EXCLUDE REGEX "/(main|display)\\.cpp$")
+web_program(baresearch ${CMAKE_SOURCE_DIR}/bench/web/baresearch.cpp
+  ${CMAKE_SOURCE_DIR}/tests/support/recorddisplay.cpp ${APP_CORE_SOURCES})
+target_link_libraries(baresearch PRIVATE tolm)
 foreach(name banner plot keys music)
   if(EXISTS ${CMAKE_SOURCE_DIR}/examples/${name}.cpp)
     web_program(${name} ${CMAKE_SOURCE_DIR}/examples/${name}.cpp)
