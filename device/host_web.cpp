@@ -12,9 +12,12 @@
 // A page opened with a key script (?keys=) runs as the headless host does: the
 // script's keys alone, no keyboard, no sound; it still shows what is drawn.
 #include <emscripten.h>
+#include <sys/stat.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "device/audio_web.h"
@@ -24,6 +27,7 @@
 #include "device/hostbackend.h"
 #include "device/keyboard.h"
 #include "device/keyscript.h"
+#include "device/raster.h"
 #include "device/sound.h"
 
 // ---- the page's side
@@ -97,7 +101,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE void webfinalframe() { handframe(); }
 constexpr int scanflag = 0x1000000;     // 0, scan code
 constexpr int commandflag = 0x2000000;  // a control of the page
 
-enum pagecommand { mutetoggle = 1, slower = 2, faster = 3 };
+enum pagecommand { mutetoggle = 1, slower = 2, faster = 3, raster = 4 };
+
+// The first "raster-NNN.png" not yet in the page's file system.
+static std::string rastername() {
+  for (int n = 1; n < 1000; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "raster-%03d.png", n);
+    struct stat st;
+    if (stat(name, &st) != 0) return name;
+  }
+  return "raster-999.png";
+}
 
 static void command(int c) {
   switch (c) {
@@ -111,6 +126,7 @@ static void command(int c) {
       hostsetpace(b == 0 || b > 1000 ? 0 : b);
       break;
     }
+    case raster: rastersave(rastername()); break;
     default: break;
   }
 }

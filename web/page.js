@@ -58,7 +58,7 @@
   // (its Unicode code point; the program makes it CP866), SCAN | scan code for
   // keys without a character, COMMAND | n for the page's own commands.
   const SCAN = 0x1000000, COMMAND = 0x2000000;
-  const MUTE = 1, SLOWER = 2, FASTER = 3;
+  const MUTE = 1, SLOWER = 2, FASTER = 3, RASTER = 4;
   const keyQueue = [];
   const controlKeys = { Enter: 13, Escape: 27, Backspace: 8, Tab: 9 };
   const scanKeys = {
@@ -75,6 +75,7 @@
     if (ctrl && !alt) {
       switch (key) {
         case 'F5': return { action: screenshot };
+        case 'F6': return { code: COMMAND | RASTER };
         case 'F8': return { code: COMMAND | MUTE };
         case 'F11': return { code: COMMAND | SLOWER };
         case 'F12': return { code: COMMAND | FASTER };
@@ -258,22 +259,28 @@
   }
   setInterval(offerFiles, 1000);
 
+  // The SVG text of a picture-description file, by gi2svg compiled for the page.
   let converter = null;
-  function toSvg(name) {
+  function svgOf(name) {
     const bytes = FS.readFile(name);
-    const run = () => gi2svgModule({ print: () => {}, printErr: () => {} }).then((m) => {
+    if (!converter) {
+      converter = new Promise((resolve, reject) => {
+        const s = document.createElement('script');
+        s.src = 'gi2svg.js';
+        s.onload = resolve;
+        s.onerror = reject;
+        document.head.appendChild(s);
+      });
+    }
+    return converter.then(() => gi2svgModule({ print: () => {}, printErr: () => {} })).then((m) => {
       m.FS.writeFile('in.gi', bytes);
-      m.callMain(['in.gi', 'out.svg']);
-      download(name.replace(/\.gi$/i, '.svg'), new Blob([m.FS.readFile('out.svg')], { type: 'image/svg+xml' }));
+      const status = m.callMain(['in.gi', 'out.svg']);
+      if (status) throw new Error('gi2svg: status ' + status);
+      return m.FS.readFile('out.svg', { encoding: 'utf8' });
     });
-    if (converter) return converter.then(run);
-    converter = new Promise((resolve) => {
-      const s = document.createElement('script');
-      s.src = 'gi2svg.js';
-      s.onload = resolve;
-      document.head.appendChild(s);
-    });
-    converter.then(run);
+  }
+  function toSvg(name) {
+    svgOf(name).then((text) => download(name.replace(/\.gi$/i, '.svg'), new Blob([text], { type: 'image/svg+xml' })));
   }
 
   // ---- the end of the program
@@ -362,7 +369,12 @@
   };
 
   // For tests and for the page's own keys (touch): the same path as a real key.
-  window.minsurf = { press, page, ended: () => ended, audioState: () => (audio ? audio.state : 'none') };
+  window.minsurf = {
+    press, page, svgOf,
+    ended: () => ended,
+    audioState: () => (audio ? audio.state : 'none'),
+    files: () => { offerFiles(); return [...offered.keys()]; },
+  };
 
   if (script !== null) $('notice').hidden = true;
   showPace(0);
