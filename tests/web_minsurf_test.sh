@@ -9,22 +9,26 @@ source "$src/tests/web/common.sh"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 
-# name and script: N = 2 with the phase window and every evaluation drawn; N = 10
-# from the cone, the script used up on the result screen (status 3); a search
-# abandoned by a key and started again; a fault report dismissed (STOP, 1).
+# name, adapter and script: N = 2 with the phase window and every evaluation
+# drawn; N = 10 from the cone, the script used up on the result screen (status
+# 3); a search abandoned by a key and started again; a Cyrillic letter typed and
+# taken back, Ctrl+Break on the result screen; the EGA, whose lack of the VGA
+# mode the program asks for ends it with the run-time error report (status 2).
 cases=(
-  n2phase '{wait}{esc}2{enter}{esc}1{enter}{esc}1{enter} {enter}{enter}{wait}{esc}'
-  n10cone '{wait}{esc}10{enter}{esc}1{enter}{esc}1.5{enter}{enter} {enter}{wait}'
-  again '{wait}{esc}5{enter}{esc}1{enter}{esc}2{enter}{enter}{enter}q{wait}{esc}3{enter}{esc}.5{enter}{esc}2{enter} {enter} {enter}{wait}{esc}'
-  cyrillic '{wait}{esc}2ж{bs}{enter}{esc}1{enter}{esc}1{enter}{enter}{enter}{wait}{ctrl-break}'
+  n2phase - '{wait}{esc}2{enter}{esc}1{enter}{esc}1{enter} {enter}{enter}{wait}{esc}'
+  n10cone - '{wait}{esc}10{enter}{esc}1{enter}{esc}1.5{enter}{enter} {enter}{wait}'
+  again - '{wait}{esc}5{enter}{esc}1{enter}{esc}2{enter}{enter}{enter}q{wait}{esc}3{enter}{esc}.5{enter}{esc}2{enter} {enter} {enter}{wait}{esc}'
+  cyrillic - '{wait}{esc}2ж{bs}{enter}{esc}1{enter}{esc}1{enter}{enter}{enter}{wait}{ctrl-break}'
+  ega ega '{wait}{esc}3{enter}'
 )
 failed=0
 node "$src/tests/web/sessions.js" "$web" "$dir" "${cases[@]}" || failed=1
-for ((i = 0; i < ${#cases[@]}; i += 2)); do
-  name=${cases[i]} keys=${cases[i + 1]}
+for ((i = 0; i < ${#cases[@]}; i += 3)); do
+  name=${cases[i]} adapter=${cases[i + 1]} keys=${cases[i + 2]}
+  [ "$adapter" = - ] && adapter=vga
   mkdir -p "$dir/native-$name"
   status=0
-  (cd "$dir/native-$name" && TOLM_VIDEO=none TOLM_SHOTS=. TOLM_KEYS="$keys" "$build/minsurf" >/dev/null 2>&1) || status=$?
+  (cd "$dir/native-$name" && TOLM_VIDEO=none TOLM_ADAPTER=$adapter TOLM_SHOTS=. TOLM_KEYS="$keys" "$build/minsurf" >/dev/null 2>&1) || status=$?
   want="status $status"
   got=$(cat "$dir/$name.status" 2>/dev/null || echo "no end")
   if [ "$got" != "$want" ]; then

@@ -1,5 +1,7 @@
-// Scripted sessions in the page: node sessions.js BUILD_WEB OUTDIR NAME SCRIPT [NAME SCRIPT...]
-// Each session opens index.html?keys=SCRIPT, waits for its end, and writes
+// Scripted sessions in the page:
+//   node sessions.js BUILD_WEB OUTDIR NAME ADAPTER SCRIPT [NAME ADAPTER SCRIPT...]
+// Each session opens index.html?keys=SCRIPT (&adapter=ADAPTER unless it is
+// "-"), waits for its end, and writes
 // OUTDIR/NAME.png (the first canvas's backing store) and OUTDIR/NAME.status.
 'use strict';
 const fs = require('fs');
@@ -12,11 +14,12 @@ const { serve, launch, waitStatus, frameBytes } = require('./browser');
   const browser = await launch();
   let failed = false;
   try {
-    for (let i = 0; i + 1 < pairs.length; i += 2) {
-      const [name, script] = [pairs[i], pairs[i + 1]];
+    for (let i = 0; i + 2 < pairs.length; i += 3) {
+      const [name, adapter, script] = pairs.slice(i, i + 3);
       const page = await browser.newPage();
       page.on('pageerror', (e) => { console.log(name + ': page error: ' + e.message); failed = true; });
-      await page.goto(base + 'index.html?keys=' + encodeURIComponent(script));
+      const query = 'keys=' + encodeURIComponent(script) + (adapter === '-' ? '' : '&adapter=' + adapter);
+      await page.goto(base + 'index.html?' + query);
       const status = await waitStatus(page, 120000);
       fs.writeFileSync(path.join(out, name + '.png'), await frameBytes(page));
       fs.writeFileSync(path.join(out, name + '.status'), status + '\n');
