@@ -3,11 +3,11 @@
 // browser's event loop (Asyncify). The page's side is web/page.js, reached
 // through Module.page.
 //
-// Presenting only marks the frame as new. The frame is rendered and handed to
-// the page when the program yields to the browser, and the program yields only
-// when a display frame is due (about 60 a second), when the pace holds a state,
-// or while it waits for a key, a sleep or the music. So an unthrottled search
-// runs on between frames instead of stopping at every drawn state.
+// The page shows the newest frame handed over at its next animation frame. The
+// program yields to the browser only when a display frame is due (about 60 a
+// second), when the pace holds a state, or while it waits for a key, a sleep or
+// the music. So an unthrottled search runs on between frames instead of
+// stopping at every drawn state.
 //
 // A page opened with a key script (?keys=) runs as the headless host does: the
 // script's keys alone, no keyboard, no sound; it still shows what is drawn.
@@ -151,9 +151,16 @@ class webpage : public hostbackend {
  public:
   explicit webpage(bool keyboard) : typing(keyboard) {}
   bool windowed() const override { return typing; }
+  // The host presents a window at most at its pace (or every 15 ms
+  // unthrottled): the frame goes to the page at once, to be shown at its next
+  // animation frame. A scripted run presents every drawn state, and is never
+  // pumped: it hands a frame over only when it yields.
   void present() override {
     framenew = true;
-    if (!typing) turnifdue();  // a scripted run is never pumped
+    if (typing)
+      handframe();
+    else
+      turnifdue();
   }
   void pump(int waitms) override {
     if (waitms > 0)
