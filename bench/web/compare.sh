@@ -2,7 +2,7 @@
 # The web edition against the native program, measured in one run (medians):
 #   the bare search at N = 99 (baresearch, native and under node),
 #   a whole unthrottled N = 99 session with every evaluation drawn (native
-#   headless, under node, and in headless Chromium's page),
+#   headless, under node, and in headless Chromium's page, scripted and typed),
 #   the download size of the page (wasm + js + html + css, gzip -9),
 #   the time from load to the title screen in headless Chromium.
 # Usage: bench/web/compare.sh NATIVE_BUILD WEB_BUILD [RUNS]
@@ -27,6 +27,7 @@ done
 page=$(node "$here/tests/web/pagetimes.js" "$web" "$runs" "$keys")
 sess_page=$(echo "$page" | node -e 'const t = JSON.parse(require("fs").readFileSync(0)); console.log(t.session.join("\n"))')
 title=$(echo "$page" | node -e 'const t = JSON.parse(require("fs").readFileSync(0)); console.log(t.title.join("\n"))')
+typed=$(echo "$page" | node -e 'const t = JSON.parse(require("fs").readFileSync(0)); console.log(t.typed.join("\n"))')
 
 bn=$(printf '%s\n' "${bare_native[@]}" | median)
 bw=$(printf '%s\n' "${bare_node[@]}" | median)
@@ -34,6 +35,7 @@ sn=$(printf '%s\n' "${sess_native[@]}" | median)
 sw=$(printf '%s\n' "${sess_node[@]}" | median)
 sp=$(echo "$sess_page" | median)
 tt=$(echo "$title" | median)
+ty=$(echo "$typed" | median)
 size=0
 for f in minsurf.wasm minsurf.js index.html page.js page.css; do
   size=$((size + $(gzip -9c "$web/$f" | wc -c)))
@@ -42,6 +44,7 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 echo "medians of $runs runs"
 echo "bare search N=99:          native $bn ms, web (node) $bw ms: $(ratio "$bw" "$bn")x"
 echo "session N=99 drawn:        native headless $sn ms, web (node) $sw ms: $(ratio "$sw" "$sn")x,"
-echo "                           web (Chromium page) $sp ms: $(ratio "$sp" "$sn")x"
+echo "                           web (Chromium page, scripted) $sp ms: $(ratio "$sp" "$sn")x"
+echo "                           web (Chromium page, typed, to the bell) $ty ms: $(ratio "$ty" "$sn")x"
 echo "download (gzip -9):        $size bytes (wasm + js + html + css)"
 echo "load to title (Chromium):  $tt ms"
