@@ -84,7 +84,8 @@
     if (e.code === 'Pause' || key === 'Pause' || key === 'Cancel')
       return ctrl ? { code: SCAN | 0 } : null;  // Ctrl+Break
     const f = /^F([1-9]|10)$/.exec(key);
-    if (f && !alt) return { code: SCAN | ((ctrl ? 94 : shift ? 84 : 59) + Number(f[1]) - 1) };
+    if (f && !(alt && key === 'F4'))  // Alt+F4 closes the browser's window
+      return { code: SCAN | ((alt ? 104 : ctrl ? 94 : shift ? 84 : 59) + Number(f[1]) - 1) };
     if (ctrl && !alt && e.code === 'KeyC') return { code: 3 };
     const printable = [...key].length === 1;
     const altGr = alt && ctrl && printable;  // a character typed with AltGr

@@ -89,6 +89,7 @@ async function shows(page, shot, label) {
       ['Enter', {}, true], ['Escape', {}, true], ['ж', {}, true], [' ', {}, true],
       ['c', { ctrlKey: true, code: 'KeyC' }, true], ['Pause', { ctrlKey: true, code: 'Pause' }, true],
       ['F5', { ctrlKey: true }, true], ['F8', { ctrlKey: true }, true], ['Enter', { altKey: true }, true],
+      ['F2', { shiftKey: true }, true], ['F3', { ctrlKey: true }, true], ['F9', { altKey: true }, true],
       ['t', { ctrlKey: true, code: 'KeyT' }, false], ['l', { ctrlKey: true, code: 'KeyL' }, false],
       ['v', { ctrlKey: true, code: 'KeyV' }, false], ['F12', {}, false], ['F11', {}, false],
       ['F4', { altKey: true }, false], ['ArrowLeft', { altKey: true }, false], ['Shift', { shiftKey: true }, false],
