@@ -135,6 +135,10 @@
     return context.createPeriodicWave(real, imag, { disableNormalization: true });
   }
 
+  // The notice keeps its room: the controls must not move under the pointer
+  // between a button's press and its release.
+  function hideNotice() { $('notice').style.visibility = 'hidden'; }
+
   function startAudio() {
     if (audio || script) return;
     const Context = window.AudioContext || window.webkitAudioContext;
@@ -145,7 +149,7 @@
     master = audio.createGain();
     master.gain.value = muted ? 0 : 1;
     master.connect(audio.destination);
-    $('notice').hidden = true;
+    hideNotice();
   }
 
   function tone(freq, start, seconds) {
@@ -377,7 +381,7 @@
     files: () => { offerFiles(); return [...offered.keys()]; },
   };
 
-  if (script !== null) $('notice').hidden = true;
+  if (script !== null) hideNotice();
   showPace(0);
   document.title = program;
   display.focus();

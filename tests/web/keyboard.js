@@ -55,12 +55,51 @@ async function shows(page, shot, label) {
     const cdp = await page.target().createCDPSession();
     await cdp.send('Browser.setDownloadBehavior', { behavior: 'deny' }).catch(() => {});
     await page.waitForFunction(() => window.minsurf && minsurf.page.firstWait > 0, { timeout: 30000 });
-    if (await page.$eval('#notice', (e) => e.hidden)) fail('no sound notice before the first key');
+    const noticeShown = () => page.$eval('#notice', (e) => getComputedStyle(e).visibility !== 'hidden');
+    if (!(await noticeShown())) fail('no sound notice before the first key');
     await page.evaluate(() => { window.stillHere = true; });
+
+    // The controls: the pace ladder by button and hotkey, sound off and on,
+    // and the screenshot, a 1280x960 PNG download.
+    const pace = () => page.$eval('#pace', (e) => e.textContent);
+    const until = async (what, test) => {
+      for (const end = Date.now() + 5000; Date.now() < end; await new Promise((r) => setTimeout(r, 50)))
+        if (test(await what())) return true;
+      return false;
+    };
+    await page.click('#faster');
+    if (!(await until(pace, (t) => t.startsWith('0 ') || t.includes('без')))) fail('faster at ?fps=0: ' + (await pace()));
+    await page.click('#slower');
+    if (!(await until(pace, (t) => t.startsWith('512 ')))) fail('slower from unthrottled: ' + (await pace()));
+    await page.keyboard.down('Control');
+    await page.keyboard.press('F12');
+    await page.keyboard.up('Control');
+    if (!(await until(pace, (t) => t.startsWith('1000 ') || t.includes('без')))) fail('Ctrl+F12 from 512: ' + (await pace()));
+    const sound = () => page.$eval('#sound', (e) => e.textContent);
+    await page.click('#sound');
+    if (!(await until(sound, (t) => t.includes('off')))) fail('the sound button: ' + (await sound()));
+    await page.keyboard.down('Control');
+    await page.keyboard.press('F8');
+    await page.keyboard.up('Control');
+    if (!(await until(sound, (t) => t.includes('on')))) fail('Ctrl+F8: ' + (await sound()));
+    await page.evaluate(() => {
+      window.downloads = [];
+      HTMLAnchorElement.prototype.click = function () { downloads.push([this.download, this.href]); };
+    });
+    await page.click('#shot');
+    await until(() => page.evaluate(() => downloads.length), (n) => n > 0);
+    const shot = await page.evaluate(async () => {
+      const [name, href] = downloads[0] || ['', ''];
+      if (!href) return null;
+      const bitmap = await createImageBitmap(await (await fetch(href)).blob());
+      return { name, width: bitmap.width, height: bitmap.height };
+    });
+    if (!shot || shot.name !== 'minsurf-001.png' || shot.width !== 1280 || shot.height !== 960)
+      fail('the screenshot: ' + JSON.stringify(shot));
 
     for (const k of ['Escape', '2', 'ж']) await press(cdp, k);
     await shows(page, path.join(shots, 'a.png'), 'Esc 2 ж');
-    if (!(await page.$eval('#notice', (e) => e.hidden))) fail('the sound notice stays after a key');
+    if (await noticeShown()) fail('the sound notice stays after a key');
     for (const k of ['Backspace', 'F5']) await press(cdp, k);
     await shows(page, path.join(shots, 'b.png'), 'Backspace F5');
     if (navigations !== 0 || !(await page.evaluate(() => window.stillHere === true)))
@@ -104,7 +143,7 @@ async function shows(page, shot, label) {
       const name = Object.keys(mods).filter((m) => m !== 'code' && mods[m]).map((m) => m.replace('Key', '+')).join('') + key;
       if (prevented !== taken) fail(`${name}: the page ${prevented ? 'keeps it from' : 'leaves it to'} the browser`);
     }
-    if (!process.exitCode) console.log('ok: typed keys, F5, the bell, the kept keys');
+    if (!process.exitCode) console.log('ok: the controls, typed keys, F5, the bell, the kept keys');
   } finally {
     await browser.close();
     server.close();
