@@ -13,13 +13,15 @@ trap 'rm -rf "$dir"' EXIT
 # drawn; N = 10 from the cone, the script used up on the result screen (status
 # 3); a search abandoned by a key and started again; a Cyrillic letter typed and
 # taken back, Ctrl+Break on the result screen; the EGA, whose lack of the VGA
-# mode the program asks for ends it with the run-time error report (status 2).
+# mode the program asks for ends it with the run-time error report (status 2);
+# a malformed script refused at start (status 4).
 cases=(
   n2phase - '{wait}{esc}2{enter}{esc}1{enter}{esc}1{enter} {enter}{enter}{wait}{esc}'
   n10cone - '{wait}{esc}10{enter}{esc}1{enter}{esc}1.5{enter}{enter} {enter}{wait}'
   again - '{wait}{esc}5{enter}{esc}1{enter}{esc}2{enter}{enter}{enter}q{wait}{esc}3{enter}{esc}.5{enter}{esc}2{enter} {enter} {enter}{wait}{esc}'
   cyrillic - '{wait}{esc}2ж{bs}{enter}{esc}1{enter}{esc}1{enter}{enter}{enter}{wait}{ctrl-break}'
   ega ega '{wait}{esc}3{enter}'
+  badscript - '{wait}{bogus}2'
 )
 failed=0
 node "$src/tests/web/sessions.js" "$web" "$dir" "${cases[@]}" || failed=1

@@ -385,7 +385,15 @@
   showPace(0);
   document.title = program;
   display.focus();
+  // What cannot run says so where the picture would be.
+  function cannotRun(why) {
+    $('endtext').textContent = why;
+    $('end').hidden = false;
+  }
+  window.Module.onAbort = (what) => cannotRun('Программа прервана · The program was aborted: ' + what);
   const s = document.createElement('script');
   s.src = program + '.js';
+  s.onerror = () => cannotRun('Не загружается · Cannot load ' + s.src +
+    (location.protocol === 'file:' ? ' (serve the folder over http, e.g. ./run --web)' : ''));
   document.body.appendChild(s);
 })();

@@ -8,6 +8,10 @@ add_compile_options(${WEB_FLAGS})
 file(GLOB WEB_DEVICE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/device/*.cpp)
 list(FILTER WEB_DEVICE_SOURCES EXCLUDE REGEX "/(host_sdl|host_none|audio)\\.cpp$")
 add_library(device STATIC ${WEB_DEVICE_SOURCES})
+# C++ exceptions are off by default here; the files that catch their own faults
+# (a malformed key script, a malformed picture file) have them, the rest not.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/device/keyscript.cpp ${CMAKE_SOURCE_DIR}/tools/gi2svg.cpp
+  PROPERTIES COMPILE_OPTIONS -fexceptions)
 target_include_directories(device PUBLIC ${CMAKE_SOURCE_DIR})
 target_include_directories(device BEFORE PRIVATE ${CMAKE_SOURCE_DIR}/web/include)
 
@@ -21,7 +25,7 @@ file(GLOB APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/*.cpp)
 # reads the file system (downloads) and sets the environment (?keys=, ?fps=).
 set(WEB_LINK
   -O2 -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_IMPORTS=['pageyield']"
-  -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0 -sENVIRONMENT=web,node
+  -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0 -sENVIRONMENT=web,node -sDISABLE_EXCEPTION_CATCHING=0
   "-sEXPORTED_RUNTIME_METHODS=['FS','ENV','callMain']")
 
 function(web_program name)
@@ -50,7 +54,7 @@ endforeach()
 add_executable(gi2svg ${CMAKE_SOURCE_DIR}/tools/gi2svg.cpp)
 set_target_properties(gi2svg PROPERTIES SUFFIX ".js")
 target_link_libraries(gi2svg PRIVATE device)
-target_link_options(gi2svg PRIVATE -O2 -sMODULARIZE -sEXPORT_NAME=gi2svgModule -sINVOKE_RUN=0
+target_link_options(gi2svg PRIVATE -O2 -sMODULARIZE -sEXPORT_NAME=gi2svgModule -sINVOKE_RUN=0 -sDISABLE_EXCEPTION_CATCHING=0
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web,node "-sEXPORTED_RUNTIME_METHODS=['FS','callMain']")
 
 # Our own page beside the programs.
