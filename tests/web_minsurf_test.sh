@@ -23,6 +23,16 @@ cases=(
   ega ega '{wait}{esc}3{enter}'
   badscript - '{wait}{bogus}2'
 )
+# Seeded random sessions of the native session test's kind (fields with odd
+# numbers and editing keys, choices, a search abandoned at once), as scripts.
+n=0
+while IFS= read -r line; do
+  cases+=("fuzz$((++n))" - "$line")
+done < <(cd "$src/tests" && python3 -c '
+import random, minsurf_session as m
+rnd = random.Random(2026)
+for _ in range(8):
+    print(m.script(m.fuzzsession(rnd)))')
 failed=0
 node "$src/tests/web/sessions.js" "$web" "$dir" "${cases[@]}" || failed=1
 for ((i = 0; i < ${#cases[@]}; i += 3)); do
