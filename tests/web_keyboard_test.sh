@@ -14,3 +14,9 @@ status=0
 (cd "$dir" && TOLM_VIDEO=none TOLM_SHOTS=. TOLM_KEYS="$keys" "$build/minsurf" >/dev/null 2>&1) || status=$?
 [ "$status" -eq 0 ] || { echo "native run of the keys: status $status"; exit 1; }
 node "$src/tests/web/keyboard.js" "$web" "$dir" "$dir"
+status=$?
+[ "$status" -eq 0 ] || exit "$status"
+# The end by Esc leaves the last frame in the first canvas, as the native end.png.
+same=$(node "$src/tests/web/pngpixels.js" "$dir/end.png" "$dir/typed-end.png") ||
+  { echo "FAIL: the last frame of the typed session: $same"; exit 1; }
+echo "ok: the last frame as the native end.png"
