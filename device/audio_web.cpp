@@ -10,10 +10,11 @@
 
 #include <cstdint>
 #include <deque>
+#include <vector>
 
 #include "device/audio.h"
 #include "device/audio_web.h"
-#include "device/sound.h"
+#include "device/soundqueue.h"
 
 EM_JS(void, pagetone, (int freq, double start, double seconds), {
   Module.page.tone(freq, start, seconds);

@@ -21,14 +21,14 @@
 #include <vector>
 
 #include "device/audio_web.h"
-#include "device/display.h"
+#include "device/cp866.h"
+#include "device/ends.h"
 #include "device/frame.h"
-#include "device/host.h"
 #include "device/hostbackend.h"
-#include "device/keyboard.h"
-#include "device/keyscript.h"
+#include "device/keybuffer.h"
+#include "device/keycodes.h"
 #include "device/raster.h"
-#include "device/sound.h"
+#include "device/soundqueue.h"
 
 // ---- the page's side
 
@@ -92,9 +92,8 @@ extern "C" int nanosleep(const struct timespec* req, struct timespec* rem) {
   return 0;
 }
 
-// The page calls this once the program has ended, so that its canvas holds the
-// last frame.
-extern "C" EMSCRIPTEN_KEEPALIVE void webfinalframe() { handframe(); }
+// Every end hands the last frame over, so that the page's canvas holds it.
+static const bool finalframe = (atend(handframe), true);
 
 // ---- keys and the page's commands
 
@@ -114,29 +113,27 @@ static std::string rastername() {
   return "raster-999.png";
 }
 
-static void command(int c) {
+// The pace ladder as in the window: halving from unthrottled starts at 512,
+// doubling past 1000 is unthrottled.
+static void command(int c, int beats, void (*setpace)(int)) {
   switch (c) {
     case mutetoggle:
       soundmute(!soundmuted());
       pagemuted(soundmuted());
       break;
-    case slower: hostsetpace(hostpace() == 0 ? 512 : std::max(1, hostpace() / 2)); break;
-    case faster: {
-      int b = hostpace() * 2;
-      hostsetpace(b == 0 || b > 1000 ? 0 : b);
-      break;
-    }
+    case slower: setpace(beats == 0 ? 512 : std::max(1, beats / 2)); break;
+    case faster: setpace(beats * 2 == 0 || beats * 2 > 1000 ? 0 : beats * 2); break;
     case raster: rastersave(rastername()); break;
     default: break;
   }
 }
 
-static void takekeys() {
+static void takekeys(int beats, void (*setpace)(int)) {
   for (int v; (v = pagekey()) >= 0;) {
     if (v & commandflag) {
-      command(v & 0xFF);
+      if (setpace) command(v & 0xFF, beats, setpace);
     } else if (v & scanflag) {
-      keypush(std::string(1, '\0') + char(v & 0xFF));  // scan 0 is Ctrl+Break
+      keypush(scan(v & 0xFF));  // scan 0 is Ctrl+Break
     } else if (v < 32) {
       keypush(std::string(1, char(v)));
     } else {
@@ -149,7 +146,7 @@ static void takekeys() {
 namespace {
 class webpage : public hostbackend {
  public:
-  explicit webpage(bool keyboard) : typing(keyboard) {}
+  explicit webpage(void (*pace)(int)) : typing(pace != nullptr), setpace(pace) {}
   bool windowed() const override { return typing; }
   // The host presents a window at most at its pace (or every 15 ms
   // unthrottled): the frame goes to the page at once, to be shown at its next
@@ -167,15 +164,22 @@ class webpage : public hostbackend {
       pageturn(waitms);
     else
       turnifdue();
-    takekeys();
+    takekeys(beats, setpace);
   }
-  void retitle() override { pagepace(hostpace()); }
+  void retitle(int b) override {
+    beats = b;
+    pagepace(b);
+  }
 
  private:
-  bool typing;
+  bool typing;               // the page's keyboard (no key script)
+  void (*setpace)(int);      // the host's, for the pace buttons
+  int beats = 0;
 };
 }  // namespace
 
 bool windowsystem() { return true; }
-std::unique_ptr<hostbackend> windowbackend(const std::string&) { return std::make_unique<webpage>(true); }
-std::unique_ptr<hostbackend> headlessbackend() { return std::make_unique<webpage>(false); }
+std::unique_ptr<hostbackend> windowbackend(const std::string&, void (*setpace)(int)) {
+  return std::make_unique<webpage>(setpace);
+}
+std::unique_ptr<hostbackend> headlessbackend() { return std::make_unique<webpage>(nullptr); }

@@ -295,8 +295,7 @@
     if (ended) return;
     ended = true;
     page.endedAt = performance.now();
-    try { Module._webfinalframe(); } catch (err) { /* the frame stays as it was */ }
-    putFrame();
+    putFrame();  // the last frame, handed over by the program's end
     offerFiles();
     const last = reports.length ? reports[reports.length - 1] + ' · ' : '';
     $('endtext').textContent = last + 'Программа завершилась · The program has ended:';
