@@ -50,6 +50,22 @@ async function shows(page, shot, label) {
     page.on('pageerror', (e) => fail('page error: ' + e.message));
     let navigations = 0;
     page.on('framenavigated', (f) => { if (f === page.mainFrame()) ++navigations; });
+    // Every oscillator the page starts, as Web Audio gets it.
+    await page.evaluateOnNewDocument(() => {
+      window.oscillators = [];
+      const start = OscillatorNode.prototype.start, stop = OscillatorNode.prototype.stop;
+      OscillatorNode.prototype.start = function (when) {
+        this.logged = { freq: this.frequency.value, start: when, wave: !!this.waveSet };
+        oscillators.push(this.logged);
+        return start.call(this, when);
+      };
+      OscillatorNode.prototype.stop = function (when) {
+        this.logged.stop = when;
+        return stop.call(this, when);
+      };
+      const setWave = OscillatorNode.prototype.setPeriodicWave;
+      OscillatorNode.prototype.setPeriodicWave = function (w) { this.waveSet = true; return setWave.call(this, w); };
+    });
     await page.goto(base + 'index.html?fps=0');
     navigations = 0;
     const cdp = await page.target().createCDPSession();
@@ -112,6 +128,9 @@ async function shows(page, shot, label) {
     const tones = await page.evaluate(() => minsurf.page.audioLog);
     const bell = tones.find((t) => t.freq === 800 && Math.abs(t.seconds - 0.2) < 1e-9);
     if (!bell) fail('no bell (800 Hz, 0.2 s) among the tones: ' + JSON.stringify(tones));
+    const played = await page.evaluate(() => oscillators.filter((o) => o.freq === 800));
+    if (played.length !== 1 || !played[0].wave || Math.abs(played[0].stop - played[0].start - 0.2) > 1e-6)
+      fail('the bell in Web Audio: ' + JSON.stringify(played));
     const state = await page.evaluate(() => minsurf.audioState());
     if (state !== 'running') fail('Web Audio is ' + state + ' after the first key');
 
