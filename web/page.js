@@ -3,6 +3,11 @@
 // plays the sound queue with Web Audio (device/audio_web.cpp), and offers the
 // controls. Query: ?keys=SCRIPT (a scripted run, as headless), ?fps=N,
 // ?adapter=cga|ega|vga, ?program=minsurf|banner|plot|keys|music.
+//
+// window.minsurf.press({key, code, ctrlKey, shiftKey, altKey}) types a key by
+// the same path as the keyboard (on-screen keys go into the #keys row and call
+// it); a control of the page that the program must obey (sound, pace) is a
+// command in the same queue, taken where the program takes its keys.
 'use strict';
 (function () {
   const params = new URLSearchParams(location.search);
