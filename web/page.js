@@ -103,13 +103,14 @@
 
   // A key press from the keyboard or from the page's own keys (they pass an
   // object with the fields of a KeyboardEvent they need: key, code, ctrlKey,
-  // shiftKey, altKey). True when it was taken.
+  // shiftKey, altKey). True when it was taken. Once the program has ended the
+  // keys are the browser's again (Enter on "Start again", F5).
   function press(e) {
     startAudio();
     const t = translate(e);
-    if (!t) return false;
+    if (!t || (ended && !t.action)) return false;
     if (t.action) t.action();
-    else if (!script && !ended) keyQueue.push(t.code);
+    else if (!script) keyQueue.push(t.code);
     return true;
   }
 

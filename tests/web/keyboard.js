@@ -139,8 +139,15 @@ async function shows(page, shot, label) {
     if (status !== 'status 0') fail('the page ended with "' + status + '", not status 0');
     fs.writeFileSync(path.join(out, 'typed-end.png'), await frameBytes(page));
 
+    // After the end, Enter on the focused "Start again" starts the page anew.
+    if ((await page.evaluate(() => document.activeElement.id)) !== 'restart') fail('"Start again" has no focus');
+    await Promise.all([page.waitForNavigation({ timeout: 10000 }), page.keyboard.press('Enter')])
+      .catch(() => fail('Enter after the end did not start again'));
+
     // Which keys the page keeps from the browser: exactly the program's keys and
-    // the window's hotkeys; other shortcuts stay the browser's.
+    // the window's hotkeys; other shortcuts stay the browser's. (A scripted run
+    // that sleeps: the keys typed here reach no program.)
+    await page.goto(base + 'index.html?keys=' + encodeURIComponent('{sleep 60000}'));
     const table = [
       ['F5', {}, true], ['Backspace', {}, true], ['Tab', {}, true], ['F1', {}, true],
       ['F10', {}, true], ['ArrowUp', {}, true], ['PageDown', {}, true], ['Delete', {}, true],
