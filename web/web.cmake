@@ -10,8 +10,9 @@ list(FILTER WEB_DEVICE_SOURCES EXCLUDE REGEX "/(host_sdl|host_none|audio)\\.cpp$
 add_library(device STATIC ${WEB_DEVICE_SOURCES})
 # C++ exceptions are off by default here; the files that catch their own faults
 # (a malformed key script, a malformed picture file) have them, the rest not.
+file(GLOB PICTUREFILE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/picturefile/*.cpp)
 set_source_files_properties(${CMAKE_SOURCE_DIR}/device/keyscript.cpp ${CMAKE_SOURCE_DIR}/tools/gi2svg.cpp
-  PROPERTIES COMPILE_OPTIONS -fexceptions)
+  ${PICTUREFILE_SOURCES} PROPERTIES COMPILE_OPTIONS -fexceptions)
 target_include_directories(device PUBLIC ${CMAKE_SOURCE_DIR})
 target_include_directories(device BEFORE PRIVATE ${CMAKE_SOURCE_DIR}/web/include)
 
@@ -51,7 +52,7 @@ foreach(name banner plot keys music)
 endforeach()
 
 # The picture-description file to SVG, run by the page on the file plot wrote.
-add_executable(gi2svg ${CMAKE_SOURCE_DIR}/tools/gi2svg.cpp)
+add_executable(gi2svg ${CMAKE_SOURCE_DIR}/tools/gi2svg.cpp ${PICTUREFILE_SOURCES})
 set_target_properties(gi2svg PROPERTIES SUFFIX ".js")
 target_link_libraries(gi2svg PRIVATE device)
 target_link_options(gi2svg PRIVATE -O2 -sMODULARIZE -sEXPORT_NAME=gi2svgModule -sINVOKE_RUN=0 -sDISABLE_EXCEPTION_CATCHING=0
