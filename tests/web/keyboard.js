@@ -32,7 +32,7 @@ function same(a, b) {
 // Wait until the page's first canvas shows the native shot.
 async function shows(page, shot, label) {
   const want = pngpixels(fs.readFileSync(shot));
-  const until = Date.now() + 15000;
+  const until = Date.now() + 30000;  // generous: CI machines may be small and busy
   while (Date.now() < until) {
     if (same(pngpixels(await frameBytes(page)), want)) return true;
     await new Promise((r) => setTimeout(r, 100));

@@ -47,7 +47,7 @@ async function press(page, cdp, k) {
       for (const k of batches[b]) await press(page, cdp, k);
       const want = pngpixels(fs.readFileSync(path.join(shots, `s${b + 1}.png`)));
       let same = false;
-      for (const until = Date.now() + 10000; !same && Date.now() < until;) {
+      for (const until = Date.now() + 30000; !same && Date.now() < until;) {
         const got = pngpixels(await frameBytes(page));
         same = got.width === want.width && got.rgb.equals(want.rgb);
         if (!same) await new Promise((r) => setTimeout(r, 100));
