@@ -14,7 +14,7 @@ runs=${3:-5}
 export NODE_PATH="$here/tests/web/node_modules"
 keys='{wait}{esc}99{enter}{esc}1{enter}{esc}1{enter} {enter} {enter}{wait}{esc}'
 
-median() { sort -g | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+median() { sort -g | awk '{v[NR] = $1} END {printf "%.1f\n", v[int((NR + 1) / 2)]}'; }
 ms() { local t0 t1; t0=$(date +%s%N); "$@" >/dev/null 2>&1; t1=$(date +%s%N); echo $(((t1 - t0) / 1000000)); }
 
 bare_native=() bare_node=() sess_native=() sess_node=()
