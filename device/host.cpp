@@ -23,11 +23,6 @@ static int beats = 0;                         // pace: beats a second, 0 unthrot
 static uint64_t shown = ~uint64_t(0);         // screen.generation last presented
 static steadyclock::time_point lastpresent, lastpump;
 
-static bool set(const char* name) {
-  const char* v = std::getenv(name);
-  return v && *v;
-}
-
 // The end snapshot is kept when shots or a key script were asked for; it is
 // registered as the program loads, since an end before the host has started
 // keeps it too.
@@ -45,7 +40,7 @@ void hoststart() {
   started = true;
   textlogstart();
   if (!settings().headless) {
-    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY"))
+    if (!windowsystem())
       progexit(4, "no display for a window: set TOLM_VIDEO=none to run without one");
     backend = windowbackend(programname(), hostsetpace);
     if (!backend) progexit(4, "cannot open a window: set TOLM_VIDEO=none to run without one");

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <sys/stat.h>
 
 #include "device/cp866.h"
@@ -218,6 +219,11 @@ class sdlwindow : public hostbackend {
   framepicture frame;
 };
 }  // namespace
+
+bool windowsystem() {
+  auto set = [](const char* name) { return std::getenv(name) && *std::getenv(name); };
+  return set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
 
 std::unique_ptr<hostbackend> windowbackend(const std::string& program, void (*setpace)(int)) {
   auto w = std::make_unique<sdlwindow>(program, setpace);

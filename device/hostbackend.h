@@ -15,6 +15,7 @@ class hostbackend {
   virtual void retitle(int beats) = 0;   // the pace is now beats a second (0 unthrottled)
 };
 
+bool windowsystem();  // there is a display to open a window on (a web page always has one)
 // Null if no window opens; setpace asks the host for a new pace.
 std::unique_ptr<hostbackend> windowbackend(const std::string& program, void (*setpace)(int beats));
 std::unique_ptr<hostbackend> headlessbackend();

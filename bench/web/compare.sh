@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The web edition against the native program, measured in one run (medians):
+#   the bare search at N = 99 (baresearch, native and under node),
+#   a whole unthrottled N = 99 session with every evaluation drawn (native
+#   headless, under node, and in headless Chromium's page, scripted and typed),
+#   the download size of the page (wasm + js + html + css, gzip -9),
+#   the time from load to the title screen in headless Chromium.
+# Usage: bench/web/compare.sh NATIVE_BUILD WEB_BUILD [RUNS]
+set -euo pipefail
+here=$(cd "$(dirname "$0")/../.." && pwd)
+native=$(cd "$1" && pwd)
+web=$(cd "$2" && pwd)
+runs=${3:-5}
+export NODE_PATH="$here/tests/web/node_modules"
+keys='{wait}{esc}99{enter}{esc}1{enter}{esc}1{enter} {enter} {enter}{wait}{esc}'
+
+median() { sort -g | awk '{v[NR] = $1} END {printf "%.1f\n", v[int((NR + 1) / 2)]}'; }
+ms() { local t0 t1; t0=$(date +%s%N); "$@" >/dev/null 2>&1; t1=$(date +%s%N); echo $(((t1 - t0) / 1000000)); }
+
+bare_native=() bare_node=() sess_native=() sess_node=()
+for ((r = 0; r < runs; ++r)); do
+  bare_native+=("$("$native/baresearch" 99 5 | awk '{print $1}')")
+  bare_node+=("$(node "$here/tests/web/node.js" "$web/baresearch.js" 99 5 | awk '{print $1}')")
+  sess_native+=("$(TOLM_VIDEO=none TOLM_FPS=0 TOLM_KEYS="$keys" ms "$native/minsurf")")
+  sess_node+=("$(TOLM_FPS=0 TOLM_KEYS="$keys" ms node "$here/tests/web/node.js" "$web/minsurf.js")")
+done
+page=$(node "$here/tests/web/pagetimes.js" "$web" "$runs" "$keys")
+sess_page=$(echo "$page" | node -e 'const t = JSON.parse(require("fs").readFileSync(0)); console.log(t.session.join("\n"))')
+title=$(echo "$page" | node -e 'const t = JSON.parse(require("fs").readFileSync(0)); console.log(t.title.join("\n"))')
+typed=$(echo "$page" | node -e 'const t = JSON.parse(require("fs").readFileSync(0)); console.log(t.typed.join("\n"))')
+
+bn=$(printf '%s\n' "${bare_native[@]}" | median)
+bw=$(printf '%s\n' "${bare_node[@]}" | median)
+sn=$(printf '%s\n' "${sess_native[@]}" | median)
+sw=$(printf '%s\n' "${sess_node[@]}" | median)
+sp=$(echo "$sess_page" | median)
+tt=$(echo "$title" | median)
+ty=$(echo "$typed" | median)
+size=0
+for f in minsurf.wasm minsurf.js index.html page.js page.css; do
+  size=$((size + $(gzip -9c "$web/$f" | wc -c)))
+done
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
+echo "medians of $runs runs"
+echo "bare search N=99:          native $bn ms, web (node) $bw ms: $(ratio "$bw" "$bn")x"
+echo "session N=99 drawn:        native headless $sn ms, web (node) $sw ms: $(ratio "$sw" "$sn")x,"
+echo "                           web (Chromium page, scripted) $sp ms: $(ratio "$sp" "$sn")x"
+echo "                           web (Chromium page, typed: from the last Enter to the bell) $ty ms"
+echo "download (gzip -9):        $size bytes (wasm + js + html + css)"
+echo "load to title (Chromium):  $tt ms"

@@ -1,0 +1,61 @@
+// Web Audio beneath the music queue, for the web build. The queue's entries are
+// handed to the page (web/page.js) as they come, each with its start on one
+// continuous time line, entry k at (units before it) / 400 seconds after the
+// line began, so notes follow each other without gaps; the page plays each tone
+// as the native player does (the soft square wave, rising and falling over a
+// few milliseconds at its ends). Entries leave the queue when their time is
+// over. A line starts afresh when the queue has run dry. A muted tone is handed
+// on as silence of the same length.
+#include <emscripten.h>
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "device/audio.h"
+#include "device/audio_web.h"
+#include "device/soundqueue.h"
+
+EM_JS(void, pagetone, (int freq, double start, double seconds), {
+  Module.page.tone(freq, start, seconds);
+});
+EM_JS(void, pagehush, (), { Module.page.hush(); });
+
+static bool playing = false;
+static double linestart = 0;        // seconds on the page's clock
+static uint64_t lineunits = 0;      // units handed on since the line began
+static std::deque<double> ends;     // ends of the entries handed on, front first
+
+static double now() { return emscripten_get_now() / 1000; }
+
+bool audioopen() {
+  playing = true;
+  ends.clear();
+  return true;
+}
+
+void audioclose() {
+  if (playing) pagehush();
+  playing = false;
+}
+
+bool audioisopen() { return playing; }
+
+void audioturn() {
+  if (!playing) return;
+  double t = now();
+  while (!ends.empty() && ends.front() <= t) {
+    soundpop();
+    ends.pop_front();
+  }
+  std::vector<soundentry> queue = soundpending();
+  for (std::size_t k = ends.size(); k < queue.size(); ++k) {
+    if (ends.empty()) linestart = t, lineunits = 0;
+    const soundentry& e = queue[k];
+    double start = linestart + lineunits / 400.0;
+    lineunits += e.units;
+    double end = linestart + lineunits / 400.0;
+    if (e.freq != 0 && !soundmuted()) pagetone(e.freq, start, end - start);
+    ends.push_back(end);
+  }
+}

@@ -1,0 +1,95 @@
+// The few libpng calls that png.cpp and raster.cpp make, for the web build (where
+// no libpng is at hand): the same calls write a valid PNG whose image data is
+// deflate's stored blocks, uncompressed. Only what those two files use is here.
+#pragma once
+#include <csetjmp>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#define PNG_LIBPNG_VER_STRING "web"
+#define PNG_COLOR_TYPE_GRAY 0
+#define PNG_COLOR_TYPE_RGB 2
+#define PNG_INTERLACE_NONE 0
+#define PNG_COMPRESSION_TYPE_DEFAULT 0
+#define PNG_FILTER_TYPE_DEFAULT 0
+
+using png_byte = unsigned char;
+struct png_struct_def {
+  std::jmp_buf jump;
+  std::FILE* file = nullptr;
+  uint32_t width = 0, height = 0;
+  int depth = 8, type = 0;
+  std::vector<png_byte> data;  // filter byte + row, for every row
+};
+struct png_info_def {};
+using png_structp = png_struct_def*;
+using png_infop = png_info_def*;
+
+#define png_jmpbuf(p) ((p)->jump)
+
+namespace pngweb {
+inline uint32_t crc(const png_byte* p, std::size_t n, uint32_t c = 0xFFFFFFFFu) {
+  for (std::size_t i = 0; i < n; ++i) {
+    c ^= p[i];
+    for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+  }
+  return c;
+}
+inline void be32(std::vector<png_byte>& v, uint32_t x) {
+  for (int s = 24; s >= 0; s -= 8) v.push_back(png_byte(x >> s));
+}
+inline void chunk(std::FILE* f, const char* type, const std::vector<png_byte>& body) {
+  std::vector<png_byte> c;
+  be32(c, uint32_t(body.size()));
+  c.insert(c.end(), type, type + 4);
+  c.insert(c.end(), body.begin(), body.end());
+  uint32_t sum = crc(c.data() + 4, c.size() - 4) ^ 0xFFFFFFFFu;
+  be32(c, sum);
+  std::fwrite(c.data(), 1, c.size(), f);
+}
+}  // namespace pngweb
+
+inline png_structp png_create_write_struct(const char*, void*, void*, void*) { return new png_struct_def; }
+inline png_infop png_create_info_struct(png_structp) { return new png_info_def; }
+inline void png_destroy_write_struct(png_structp* p, png_infop* i) {
+  if (p) delete *p, *p = nullptr;
+  if (i) delete *i, *i = nullptr;
+}
+inline void png_init_io(png_structp p, std::FILE* f) { p->file = f; }
+inline void png_set_IHDR(png_structp p, png_infop, uint32_t w, uint32_t h, int depth, int type, int, int, int) {
+  p->width = w, p->height = h, p->depth = depth, p->type = type;
+}
+inline void png_write_info(png_structp p, png_infop) {
+  static const png_byte signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::fwrite(signature, 1, 8, p->file);
+  std::vector<png_byte> h;
+  pngweb::be32(h, p->width);
+  pngweb::be32(h, p->height);
+  h.insert(h.end(), {png_byte(p->depth), png_byte(p->type), 0, 0, 0});
+  pngweb::chunk(p->file, "IHDR", h);
+}
+inline void png_write_row(png_structp p, const png_byte* row) {
+  int channels = p->type == PNG_COLOR_TYPE_RGB ? 3 : 1;
+  std::size_t bytes = (std::size_t(p->width) * channels * p->depth + 7) / 8;
+  p->data.push_back(0);
+  p->data.insert(p->data.end(), row, row + bytes);
+}
+// The rows as a zlib stream of stored blocks, then the end.
+inline void png_write_end(png_structp p, png_infop) {
+  const std::vector<png_byte>& d = p->data;
+  std::vector<png_byte> z = {0x78, 0x01};
+  std::size_t at = 0;
+  do {
+    std::size_t n = d.size() - at < 65535 ? d.size() - at : 65535;
+    z.push_back(at + n == d.size() ? 1 : 0);
+    z.insert(z.end(), {png_byte(n), png_byte(n >> 8), png_byte(~n), png_byte(~n >> 8)});
+    z.insert(z.end(), d.begin() + at, d.begin() + at + n);
+    at += n;
+  } while (at < d.size());
+  uint32_t a = 1, b = 0;
+  for (png_byte c : d) a = (a + c) % 65521, b = (b + a) % 65521;
+  pngweb::be32(z, (b << 16) | a);
+  pngweb::chunk(p->file, "IDAT", z);
+  pngweb::chunk(p->file, "IEND", {});
+}

@@ -1,0 +1,64 @@
+# The web edition (emcmake cmake -S . -B build-web): minsurf and the examples that
+# need no files of their own, compiled to WebAssembly beside our own page. The
+# device layer is the same but for its host: the browser host and Web Audio in
+# place of SDL2, and a small stand-in for the libpng calls.
+set(WEB_FLAGS -O2 -ffp-contract=off -fno-fast-math)
+add_compile_options(${WEB_FLAGS})
+
+file(GLOB WEB_DEVICE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/device/*.cpp)
+list(FILTER WEB_DEVICE_SOURCES EXCLUDE REGEX "/(host_sdl|host_none|audio)\\.cpp$")
+add_library(device STATIC ${WEB_DEVICE_SOURCES})
+# C++ exceptions are off by default here; the files that catch their own faults
+# (a malformed key script, a malformed picture file) have them, the rest not.
+file(GLOB PICTUREFILE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/picturefile/*.cpp)
+set_source_files_properties(${CMAKE_SOURCE_DIR}/device/keyscript.cpp ${CMAKE_SOURCE_DIR}/tools/gi2svg.cpp
+  ${PICTUREFILE_SOURCES} PROPERTIES COMPILE_OPTIONS -fexceptions)
+target_include_directories(device PUBLIC ${CMAKE_SOURCE_DIR})
+target_include_directories(device BEFORE PRIVATE ${CMAKE_SOURCE_DIR}/web/include)
+
+file(GLOB TOLM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/lib/*.cpp)
+add_library(tolm STATIC ${TOLM_SOURCES})
+target_link_libraries(tolm PUBLIC device)
+
+file(GLOB APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/*.cpp)
+
+# Every wait of the program yields to the browser through Asyncify; the page
+# reads the file system (downloads) and sets the environment (?keys=, ?fps=).
+set(WEB_LINK
+  -O2 -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_IMPORTS=['pageyield']"
+  -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0 -sENVIRONMENT=web,node -sDISABLE_EXCEPTION_CATCHING=0
+  "-sEXPORTED_RUNTIME_METHODS=['FS','ENV','callMain']")
+
+function(web_program name)
+  add_executable(${name} ${ARGN})
+  set_target_properties(${name} PROPERTIES SUFFIX ".js")
+  target_link_options(${name} PRIVATE ${WEB_LINK})
+endfunction()
+
+web_program(minsurf ${APP_SOURCES})
+target_link_libraries(minsurf PRIVATE tolm)
+
+# The bare search timed (bench/web/compare.sh), with the same flags as the page.
+set(APP_CORE_SOURCES ${APP_SOURCES})
+list(FILTER APP_CORE_SOURCES EXCLUDE REGEX "/(main|display)\\.cpp$")
+web_program(baresearch ${CMAKE_SOURCE_DIR}/bench/web/baresearch.cpp
+  ${CMAKE_SOURCE_DIR}/tests/support/recorddisplay.cpp ${APP_CORE_SOURCES})
+target_link_libraries(baresearch PRIVATE tolm)
+foreach(name banner plot keys music)
+  if(EXISTS ${CMAKE_SOURCE_DIR}/examples/${name}.cpp)
+    web_program(${name} ${CMAKE_SOURCE_DIR}/examples/${name}.cpp)
+    target_link_libraries(${name} PRIVATE tolm)
+  endif()
+endforeach()
+
+# The picture-description file to SVG, run by the page on the file plot wrote.
+add_executable(gi2svg ${CMAKE_SOURCE_DIR}/tools/gi2svg.cpp ${PICTUREFILE_SOURCES})
+set_target_properties(gi2svg PROPERTIES SUFFIX ".js")
+target_link_libraries(gi2svg PRIVATE device)
+target_link_options(gi2svg PRIVATE -O2 -sMODULARIZE -sEXPORT_NAME=gi2svgModule -sINVOKE_RUN=0 -sDISABLE_EXCEPTION_CATCHING=0
+  -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web,node "-sEXPORTED_RUNTIME_METHODS=['FS','callMain']")
+
+# Our own page beside the programs.
+foreach(file index.html page.js page.css)
+  configure_file(${CMAKE_SOURCE_DIR}/web/${file} ${CMAKE_BINARY_DIR}/${file} COPYONLY)
+endforeach()
