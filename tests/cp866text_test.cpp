@@ -3,7 +3,6 @@
 // have always stored, Latin letters included.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -32,13 +31,16 @@ std::string converted(const std::string& utf8) {
 // Every text of the five files, converted as the compiler does, in the order the
 // file holds them, against the bytes stored before.
 TEST(Cp866Text, SourceTextsGiveTodaysBytes) {
-  const std::regex literal(R"re("((?:[^"\\]|\\.)*)"_cp866)re");
+  static const std::string suffix = "\"_cp866";
   for (const storedtexts& f : cp866today) {
     const std::string text = readfile(std::string(MINSURF_SOURCE_DIR) + "/" + f.file);
     ASSERT_FALSE(text.empty()) << f.file;
     std::vector<std::string> got;
-    for (std::sregex_iterator i(text.begin(), text.end(), literal), end; i != end; ++i) {
-      const std::string t = (*i)[1];
+    // Each "..."_cp866: from the closing quote back to the quote that opens it.
+    for (std::size_t at = text.find(suffix); at != std::string::npos; at = text.find(suffix, at + 1)) {
+      std::size_t open = text.rfind('"', at - 1);
+      ASSERT_NE(open, std::string::npos) << f.file;
+      const std::string t = text.substr(open + 1, at - open - 1);
       EXPECT_EQ(t.find('\\'), std::string::npos) << f.file << ": an escape in " << t;
       got.push_back(hex(converted(t)));
     }
