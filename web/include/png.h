@@ -15,15 +15,23 @@
 #define PNG_FILTER_TYPE_DEFAULT 0
 
 using png_byte = unsigned char;
+using png_bytep = png_byte*;
+using png_const_charp = const char*;
+using png_size_t = std::size_t;
+struct png_struct_def;
+using png_structp = png_struct_def*;
+using png_rw_ptr = void (*)(png_structp, png_bytep, png_size_t);
+using png_flush_ptr = void (*)(png_structp);
+using png_error_ptr = void (*)(png_structp, png_const_charp);
 struct png_struct_def {
   std::jmp_buf jump;
-  std::FILE* file = nullptr;
+  void* io = nullptr;
+  png_rw_ptr write = nullptr;
   uint32_t width = 0, height = 0;
   int depth = 8, type = 0;
   std::vector<png_byte> data;  // filter byte + row, for every row
 };
 struct png_info_def {};
-using png_structp = png_struct_def*;
 using png_infop = png_info_def*;
 
 #define png_jmpbuf(p) ((p)->jump)
@@ -39,35 +47,44 @@ inline uint32_t crc(const png_byte* p, std::size_t n, uint32_t c = 0xFFFFFFFFu) 
 inline void be32(std::vector<png_byte>& v, uint32_t x) {
   for (int s = 24; s >= 0; s -= 8) v.push_back(png_byte(x >> s));
 }
-inline void chunk(std::FILE* f, const char* type, const std::vector<png_byte>& body) {
+inline void out(png_structp p, const png_byte* data, std::size_t n) {
+  p->write(p, const_cast<png_bytep>(data), n);
+}
+inline void chunk(png_structp p, const char* type, const std::vector<png_byte>& body) {
   std::vector<png_byte> c;
   be32(c, uint32_t(body.size()));
   c.insert(c.end(), type, type + 4);
   c.insert(c.end(), body.begin(), body.end());
   uint32_t sum = crc(c.data() + 4, c.size() - 4) ^ 0xFFFFFFFFu;
   be32(c, sum);
-  std::fwrite(c.data(), 1, c.size(), f);
+  out(p, c.data(), c.size());
 }
 }  // namespace pngweb
 
-inline png_structp png_create_write_struct(const char*, void*, void*, void*) { return new png_struct_def; }
+inline png_structp png_create_write_struct(const char*, void*, png_error_ptr, png_error_ptr) {
+  return new png_struct_def;
+}
 inline png_infop png_create_info_struct(png_structp) { return new png_info_def; }
 inline void png_destroy_write_struct(png_structp* p, png_infop* i) {
   if (p) delete *p, *p = nullptr;
   if (i) delete *i, *i = nullptr;
 }
-inline void png_init_io(png_structp p, std::FILE* f) { p->file = f; }
+inline void png_set_write_fn(png_structp p, void* io, png_rw_ptr write, png_flush_ptr) {
+  p->io = io, p->write = write;
+}
+inline void* png_get_io_ptr(png_structp p) { return p->io; }
+[[noreturn]] inline void png_longjmp(png_structp p, int value) { std::longjmp(p->jump, value); }
 inline void png_set_IHDR(png_structp p, png_infop, uint32_t w, uint32_t h, int depth, int type, int, int, int) {
   p->width = w, p->height = h, p->depth = depth, p->type = type;
 }
 inline void png_write_info(png_structp p, png_infop) {
   static const png_byte signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  std::fwrite(signature, 1, 8, p->file);
+  pngweb::out(p, signature, 8);
   std::vector<png_byte> h;
   pngweb::be32(h, p->width);
   pngweb::be32(h, p->height);
   h.insert(h.end(), {png_byte(p->depth), png_byte(p->type), 0, 0, 0});
-  pngweb::chunk(p->file, "IHDR", h);
+  pngweb::chunk(p, "IHDR", h);
 }
 inline void png_write_row(png_structp p, const png_byte* row) {
   int channels = p->type == PNG_COLOR_TYPE_RGB ? 3 : 1;
@@ -90,6 +107,6 @@ inline void png_write_end(png_structp p, png_infop) {
   uint32_t a = 1, b = 0;
   for (png_byte c : d) a = (a + c) % 65521, b = (b + a) % 65521;
   pngweb::be32(z, (b << 16) | a);
-  pngweb::chunk(p->file, "IDAT", z);
-  pngweb::chunk(p->file, "IEND", {});
+  pngweb::chunk(p, "IDAT", z);
+  pngweb::chunk(p, "IEND", {});
 }
