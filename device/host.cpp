@@ -91,8 +91,17 @@ static void holdbeat(steadyclock::time_point now) {
   }
 }
 
+// Polls with nothing new to show read no clock: headless they have nothing to do,
+// in a window only every 16th asks whether the events are due (a poll takes well
+// under a microsecond, the events come every 4 ms).
+static unsigned quietpolls = 0;
+
 void hostpoll() {
   hoststart();
+  if (screen.generation == shown) {
+    if (!backend->windowed()) return;
+    if (++quietpolls % 16 != 0) return;
+  }
   auto now = steadyclock::now();
   if (screen.generation != shown) {
     if (beats > 0) {
