@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#endif
 
 #include "device/cp866.h"
 #include "device/ends.h"
@@ -228,7 +231,11 @@ static void plot(int x, int y, uint8_t a) {
 static long pixelcoord(double v) {
   if (std::isnan(v)) return 0;
   v = std::clamp(v, -1.0e6, 1.0e6);
+#if defined(__SSE2__) && defined(__x86_64__)
+  return _mm_cvtsd_si64(_mm_set_sd(v));  // lrint's own instruction, without the call
+#else
   return std::lrint(v);
+#endif
 }
 
 // Bresenham walk along the major axis from the end with the smaller x, both ends
@@ -242,14 +249,17 @@ static void walkline(long x1, long y1, long x2, long y2, uint8_t a) {
     std::swap(x1, x2);
     std::swap(y1, y2);
   }
+  uint8_t* page = activepage();
+  const long last = screen.lastrow;
   long dx = x2 - x1, dy = std::labs(y2 - y1), sy = y2 >= y1 ? 1 : -1;
   if (dx >= dy) {
     long k0 = std::max(0L, -x1), k1 = std::min(dx, 639 - x1);
     if (k0 > k1) return;
-    long m = dx == 0 ? 0 : (2 * dy * k0 + dx - 1) / (2 * dx);
+    // m is 0 at the first end (2 d k + D - 1 < 2 D for k = 0).
+    long m = k0 == 0 ? 0 : (2 * dy * k0 + dx - 1) / (2 * dx);
     long e = 2 * dy * (k0 + 1) - dx - 2 * dx * m, y = y1 + sy * m;
-    for (long x = x1 + k0; x <= x1 + k1; ++x) {
-      plot(static_cast<int>(x), static_cast<int>(y), a);
+    for (long x = x1 + k0; x <= x1 + k1; ++x) {  // every x on the screen: only y can leave it
+      if (y >= 0 && y <= last) page[y * 640 + x] = a;
       if (e > 0) {
         y += sy;
         e -= 2 * dx;
@@ -257,13 +267,12 @@ static void walkline(long x1, long y1, long x2, long y2, uint8_t a) {
       e += 2 * dy;
     }
   } else {
-    long last = screen.lastrow;
     long k0 = std::max(0L, sy > 0 ? -y1 : y1 - last), k1 = std::min(dy, sy > 0 ? last - y1 : y1);
     if (k0 > k1) return;
-    long m = (2 * dx * k0 + dy - 1) / (2 * dy);
+    long m = k0 == 0 ? 0 : (2 * dx * k0 + dy - 1) / (2 * dy);
     long e = 2 * dx * (k0 + 1) - dy - 2 * dy * m, x = x1 + m;
-    for (long i = k0, y = y1 + sy * k0; i <= k1; ++i, y += sy) {
-      plot(static_cast<int>(x), static_cast<int>(y), a);
+    for (long i = k0, y = y1 + sy * k0; i <= k1; ++i, y += sy) {  // every y on the screen
+      if (x >= 0 && x < 640) page[y * 640 + x] = a;
       if (e > 0) {
         ++x;
         e -= 2 * dy;
@@ -368,14 +377,29 @@ void blockget(int x1, int y1, int x2, int y2, pixelblock& dst) {
   }
 }
 
-// One plane bit of the page combined with the block's bit by the action.
-static int combine(int page, int block, int action) {
+// The eight pixels of one block byte as the bytes of a word, one plane bit in
+// bit 0 of each: byte j (in memory order) is pixel j, bit 7 - j of the block byte.
+static const struct spreadtable {
+  uint64_t word[256];
+  spreadtable() {
+    for (int b = 0; b < 256; ++b) {
+      uint8_t pixels[8];
+      for (int j = 0; j < 8; ++j) pixels[j] = static_cast<uint8_t>(b >> (7 - j) & 1);
+      std::memcpy(&word[b], pixels, 8);
+    }
+  }
+} spread;
+
+// Eight (or, at the right edge, fewer) page pixels combined with the block's bits
+// of all planes: bits is every plane's bit in its place, planemask the plane bits
+// of every byte; the bits above the planes stay.
+static uint64_t combine(uint64_t page, uint64_t bits, uint64_t planemask, int action) {
   switch (action) {
-    case 0: return page | block;
-    case 1: return page & block;
-    case 2: return block ^ 1;
-    case 3: return block;
-    default: return page ^ block;
+    case 0: return page | bits;
+    case 1: return page & (bits | ~planemask);
+    case 2: return (page & ~planemask) | (~bits & planemask);
+    case 3: return (page & ~planemask) | bits;
+    default: return page ^ bits;
   }
 }
 
@@ -385,17 +409,19 @@ void blockput(int x, int y, const pixelblock& src, int action) {
   if (w == 0 || h == 0) return;
   if (x < 0 || y < 0 || x + w - 1 > 639 || y + h - 1 > screen.lastrow) illegal();
   if (src.size() < blocksize(w, h)) illegal();
+  const int np = planes();
+  const uint64_t planemask = np == 1 ? 0x0101010101010101u : 0x0F0F0F0F0F0F0F0Fu;
   const uint8_t* in = src.data() + 4;
-  for (int r = 0; r < h; ++r) {
+  for (int r = 0; r < h; ++r, in += np * rowbytes) {
     uint8_t* dst = activepage() + (y + r) * 640 + x;
-    for (int p = 0; p < planes(); ++p) {
-      for (int c = 0; c < w; ++c) {
-        int bit = in[c >> 3] >> (7 - (c & 7)) & 1;
-        int now = dst[c] >> p & 1;
-        int v = combine(now, bit, action);
-        dst[c] = static_cast<uint8_t>((dst[c] & ~(1 << p)) | (v << p));
-      }
-      in += rowbytes;
+    for (int g = 0; g < rowbytes; ++g, dst += 8) {
+      uint64_t bits = 0;
+      for (int p = 0; p < np; ++p) bits |= spread.word[in[p * rowbytes + g]] << p;
+      const int n = w - 8 * g < 8 ? w - 8 * g : 8;  // pixels of this byte inside the block
+      uint64_t page = 0;
+      std::memcpy(&page, dst, n);
+      page = combine(page, bits, planemask, action);
+      std::memcpy(dst, &page, n);
     }
   }
   touched();
