@@ -318,7 +318,12 @@ void fillbox(int x1, int y1, int x2, int y2, int colour) {
   order(x1, x2);
   order(y1, y2);
   uint8_t a = attribute(colour);
-  for (int y = std::max(y1, 0); y <= std::min(y2, screen.lastrow); ++y) hline(x1, x2, y, a);
+  const int top = std::max(y1, 0), bottom = std::min(y2, screen.lastrow);
+  if (x1 <= 0 && x2 >= 639) {  // whole rows: one run of bytes
+    if (top <= bottom) std::memset(activepage() + top * 640, a, std::size_t(bottom - top + 1) * 640);
+  } else {
+    for (int y = top; y <= bottom; ++y) hline(x1, x2, y, a);
+  }
   touched();
 }
 
@@ -390,10 +395,11 @@ static const struct spreadtable {
   }
 } spread;
 
-// Eight (or, at the right edge, fewer) page pixels combined with the block's bits
-// of all planes: bits is every plane's bit in its place, planemask the plane bits
-// of every byte; the bits above the planes stay.
-static uint64_t combine(uint64_t page, uint64_t bits, uint64_t planemask, int action) {
+// Eight page pixels combined with the block's bits of all planes: bits holds
+// every plane's bit in its place, planemask the plane bits of every byte; the
+// bits above the planes stay.
+template <int action>
+static uint64_t combine(uint64_t page, uint64_t bits, uint64_t planemask) {
   switch (action) {
     case 0: return page | bits;
     case 1: return page & (bits | ~planemask);
@@ -403,26 +409,53 @@ static uint64_t combine(uint64_t page, uint64_t bits, uint64_t planemask, int ac
   }
 }
 
+// The block's rows on the page, eight pixels at a time; at the right edge only
+// the pixels inside the block are written.
+template <int action, int np>
+static void putrows(uint8_t* dst, const uint8_t* in, int w, int h) {
+  const uint64_t planemask = np == 1 ? 0x0101010101010101u : 0x0F0F0F0F0F0F0F0Fu;
+  const int rowbytes = (w + 7) / 8, whole = w / 8, rest = w % 8;
+  for (int r = 0; r < h; ++r, in += np * rowbytes, dst += 640) {
+    for (int g = 0; g <= whole; ++g) {
+      if (g == whole && rest == 0) break;
+      uint64_t bits = 0;
+      for (int p = 0; p < np; ++p) bits |= spread.word[in[p * rowbytes + g]] << p;
+      uint64_t page = 0;
+      if (g < whole) {
+        std::memcpy(&page, dst + 8 * g, 8);
+        page = combine<action>(page, bits, planemask);
+        std::memcpy(dst + 8 * g, &page, 8);
+      } else {
+        std::memcpy(&page, dst + 8 * g, rest);
+        page = combine<action>(page, bits, planemask);
+        std::memcpy(dst + 8 * g, &page, rest);
+      }
+    }
+  }
+}
+
+template <int np>
+static void putrows(uint8_t* dst, const uint8_t* in, int w, int h, int action) {
+  switch (action) {
+    case 0: putrows<0, np>(dst, in, w, h); break;
+    case 1: putrows<1, np>(dst, in, w, h); break;
+    case 2: putrows<2, np>(dst, in, w, h); break;
+    case 3: putrows<3, np>(dst, in, w, h); break;
+    default: putrows<4, np>(dst, in, w, h); break;
+  }
+}
+
 void blockput(int x, int y, const pixelblock& src, int action) {
   if (!graphics() || action < 0 || action > 4 || src.size() < 4) illegal();
-  int w = src[0] | src[1] << 8, h = src[2] | src[3] << 8, rowbytes = (w + 7) / 8;
+  int w = src[0] | src[1] << 8, h = src[2] | src[3] << 8;
   if (w == 0 || h == 0) return;
   if (x < 0 || y < 0 || x + w - 1 > 639 || y + h - 1 > screen.lastrow) illegal();
   if (src.size() < blocksize(w, h)) illegal();
-  const int np = planes();
-  const uint64_t planemask = np == 1 ? 0x0101010101010101u : 0x0F0F0F0F0F0F0F0Fu;
-  const uint8_t* in = src.data() + 4;
-  for (int r = 0; r < h; ++r, in += np * rowbytes) {
-    uint8_t* dst = activepage() + (y + r) * 640 + x;
-    for (int g = 0; g < rowbytes; ++g, dst += 8) {
-      uint64_t bits = 0;
-      for (int p = 0; p < np; ++p) bits |= spread.word[in[p * rowbytes + g]] << p;
-      const int n = w - 8 * g < 8 ? w - 8 * g : 8;  // pixels of this byte inside the block
-      uint64_t page = 0;
-      std::memcpy(&page, dst, n);
-      page = combine(page, bits, planemask, action);
-      std::memcpy(dst, &page, n);
-    }
+  uint8_t* dst = activepage() + y * 640 + x;
+  if (planes() == 1) {
+    putrows<1>(dst, src.data() + 4, w, h, action);
+  } else {
+    putrows<4>(dst, src.data() + 4, w, h, action);
   }
   touched();
 }
