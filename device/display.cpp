@@ -445,6 +445,41 @@ static void putrows(uint8_t* dst, const uint8_t* in, int w, int h, int action) {
   }
 }
 
+// The glyph's rows, eight pixels each: one spread of the row byte, times the
+// ink, is every plane's bits at once.
+template <int action>
+static void putglyph(uint8_t* dst, const uint8_t* rows, int count, int repeat, uint64_t ink,
+                     uint64_t planemask) {
+  for (int r = 0; r < count; ++r) {
+    const uint64_t bits = spread.word[rows[r]] * ink;
+    for (int k = 0; k < repeat; ++k, dst += 640) {
+      uint64_t page;
+      std::memcpy(&page, dst, 8);
+      page = combine<action>(page, bits, planemask);
+      std::memcpy(dst, &page, 8);
+    }
+  }
+}
+
+void glyphput(int x, int y, const uint8_t* rows, int count, int repeat, int ink, int action) {
+  const int h = count * repeat;
+  if (!graphics() || action < 0 || action > 4) illegal();
+  if (h == 0) return;
+  if (x < 0 || y < 0 || x + 7 > 639 || y + h - 1 > screen.lastrow) illegal();
+  const bool one = planes() == 1;
+  const uint64_t planemask = one ? 0x0101010101010101u : 0x0F0F0F0F0F0F0F0Fu;
+  const uint64_t in = static_cast<uint64_t>(ink & (one ? 1 : 15));
+  uint8_t* dst = activepage() + y * 640 + x;
+  switch (action) {
+    case 0: putglyph<0>(dst, rows, count, repeat, in, planemask); break;
+    case 1: putglyph<1>(dst, rows, count, repeat, in, planemask); break;
+    case 2: putglyph<2>(dst, rows, count, repeat, in, planemask); break;
+    case 3: putglyph<3>(dst, rows, count, repeat, in, planemask); break;
+    default: putglyph<4>(dst, rows, count, repeat, in, planemask); break;
+  }
+  touched();
+}
+
 void blockput(int x, int y, const pixelblock& src, int action) {
   if (!graphics() || action < 0 || action > 4 || src.size() < 4) illegal();
   int w = src[0] | src[1] << 8, h = src[2] | src[3] << 8;
