@@ -145,11 +145,7 @@ struct generator {
 class seeded : public ::testing::TestWithParam<int> {};
 
 TEST_P(seeded, cases) {
-#if defined(__SANITIZE_ADDRESS__)
-  const int cases = 250;  // the sanitizers' build runs a tenth of them
-#else
-  const int cases = 2500;
-#endif
+  const int cases = 2500;  // a second or two each, three or four under the sanitizers
   generator g{uint64_t(20261224 + GetParam())};
   coverage seen;
   int failures = 0;
