@@ -143,7 +143,7 @@ double rebase() {
   return areaof(B[1], B[n], s, negatives > 0);
 }
 
-// The eight lanes' running sums s[] from interval k on, the base's terms added.
+// The eight lanes' running sums s[] from interval from on, the base's terms added.
 // Two lanes to a vector register: each lane's additions are exactly the scalar ones.
 typedef double lanepair __attribute__((vector_size(16)));
 
