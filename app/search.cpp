@@ -6,6 +6,7 @@
 #include "app/search.h"
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "app/display.h"
@@ -72,29 +73,290 @@ void initialPoint() {
   }
 }
 
-// F = the functional at Y, then one poll of the keyboard. Esc ends the program;
-// false: another key asks to abandon the search.
-static bool evaluate() {
-  F = surfaceArea(N, Y, count);
+// The search's own evaluation. surfaceArea above works every term out anew; the
+// search changes one ordinate at a time, so it keeps the terms of the base point
+// and their running sums, in the order surfaceArea adds them. A trial on node i
+// changes only the terms of intervals i and i + 1: the sums before them are the
+// base's, the additions after them are done again in order with the base's
+// terms. No rounding changes, so every value is the double surfaceArea gives
+// for the same point; the base again is worth the value it was given.
+//
+// The additions after the changed terms are a chain, each waiting for the one
+// before; independent chains go side by side at the cost of one. So the trials
+// of two nodes are worked out in one walk, in eight lanes: the plus and minus
+// trial on node i, and those on node i + 1 for each way the move on node i can
+// end (base kept, plus taken, minus taken); near the far end, where the chains
+// are short, a node alone in two lanes. The walk is pure arithmetic: the
+// evaluations are then counted, shown and polled one by one as before. A sweep
+// goes up the nodes, so a walk needs the base's running sums only where it
+// starts; it leaves them where the next one starts.
+namespace {
+
+constexpr int lanes = 8;
+std::vector<double> term;     // term[k], k = 2..N: the cone of interval k at the base
+std::vector<double> partial;  // partial[k]: term[2] + ... + term[k] added in order; partial[1] = 0
+                              // (during a sweep right only where the next walk starts)
+int negatives;                // base ordinates below zero among nodes 2..N
+
+// One trial of a walk: its node and ordinate, its new terms of the intervals
+// first..last (at most two) whose cones it changes, its running sums at the
+// node and the two intervals after it, its whole sum and whether an ordinate
+// of nodes 2..N is negative with it.
+struct trial {
+  int node, first, last;
+  double ordinate;
+  double newterm[2];
+  double at[3];  // sums at intervals node, node + 1, node + 2 (those up to N)
+  double sum;
+  bool negative;
+};
+trial walked[lanes];
+double y1of[lanes], ynof[lanes];  // the trial's ordinates of node 1 and node N
+
+// The cone of interval k between ordinates a = Y(k - 1) and b = Y(k), as surfaceArea has it.
+inline double cone(double a, double b) {
+  double t = (b - a) * M / X1;
+  return std::sqrt(t * t + 1) * (b + a);
+}
+
+// The functional from its parts: end ordinates y1 and yn, the sum s of the cones,
+// and whether an ordinate of nodes 2..N is negative.
+inline double areaof(double y1, double yn, double s, bool negative) {
+  if (y1 < 0) return penalty;
+  if (negative) s = penalty;
+  return PI * (std::fabs(1 - y1 * y1) + std::fabs(Y1 * Y1 - yn * yn) + s * X1 / M);
+}
+
+// The base is B: all its terms and sums afresh; returns its value.
+double rebase() {
+  const int n = N;
+  term.assign(n + 3, 0.0);
+  partial.assign(n + 3, 0.0);
+  negatives = 0;
+  double s = 0;
+  for (int k = 2; k <= n; ++k) {
+    term[k] = cone(B[k - 1], B[k]);
+    s = term[k] + s;
+    partial[k] = s;
+    if (B[k] < 0) ++negatives;
+  }
+  return areaof(B[1], B[n], s, negatives > 0);
+}
+
+// The eight lanes' running sums s[] from interval from on, the base's terms added.
+// Two lanes to a vector register: each lane's additions are exactly the scalar ones.
+typedef double lanepair __attribute__((vector_size(16)));
+
+[[gnu::noinline]] void chains(double* s, int from) {
+  const int n = N;
+  const double* t = term.data();
+  lanepair a = {s[0], s[1]}, b = {s[2], s[3]}, c = {s[4], s[5]}, d = {s[6], s[7]};
+  for (int k = from; k <= n; ++k) {
+    const lanepair tk = {t[k], t[k]};
+    a = tk + a;
+    b = tk + b;
+    c = tk + c;
+    d = tk + d;
+  }
+  const lanepair all[4] = {a, b, c, d};
+  for (int l = 0; l < lanes; ++l) s[l] = all[l / 2][l % 2];
+}
+
+// Node i alone: its two trials in lanes 0 and 1.
+void walksingle(int i) {
+  const int n = N;
+  const double v[2] = {B[i] + H, B[i] - H};
+  const int others = negatives - (i >= 2 && B[i] < 0);
+  lanepair s;
+  for (int l = 0; l < 2; ++l) {
+    trial& t = walked[l];
+    t.node = i;
+    t.ordinate = v[l];
+    t.first = i > 2 ? i : 2;
+    t.last = i < n ? i + 1 : n;
+    int c = 0;
+    double at = 0;  // no interval ends at node 1
+    if (i >= 2) {
+      t.newterm[c++] = cone(B[i - 1], v[l]);
+      at = t.newterm[0] + partial[i - 1];
+    }
+    t.at[0] = at;
+    if (i < n) {
+      t.newterm[c] = cone(v[l], B[i + 1]);
+      at = t.at[1] = t.newterm[c] + at;
+    }
+    s[l] = at;
+    t.negative = others + (i >= 2 && v[l] < 0) > 0;
+    y1of[l] = i == 1 ? v[l] : B[1];
+    ynof[l] = i == n ? v[l] : B[n];
+  }
+  if (i + 2 <= n) {
+    const lanepair t2 = {term[i + 2], term[i + 2]};
+    s = t2 + s;
+    walked[0].at[2] = s[0];
+    walked[1].at[2] = s[1];
+    const double* t = term.data();
+    for (int k = i + 3; k <= n; ++k) {
+      const lanepair tk = {t[k], t[k]};
+      s = tk + s;
+    }
+  }
+  walked[0].sum = s[0];
+  walked[1].sum = s[1];
+}
+
+// Nodes i and i + 1, at least two intervals after them (i + 3 <= N): lane l < 2
+// the trial B(i) + H or B(i) - H; lane 2 + 2 o + m the trial B(i+1) + H (m = 0)
+// or B(i+1) - H (m = 1) after the move on node i ended with o: 0 base kept,
+// 1 plus taken, 2 minus taken.
+void walkpair(int i) {
+  const int n = N, j = i + 1;
+  const double v[3] = {B[i], B[i] + H, B[i] - H};
+  const double w[2] = {B[j] + H, B[j] - H};
+  double s[lanes];
+  // The running sum at interval i after each ending of node i's move.
+  double at[3];
+  at[0] = partial[i];
+  for (int o = 1; o <= 2; ++o) {
+    trial& t = walked[o - 1];
+    t.node = i;
+    t.ordinate = v[o];
+    t.first = i > 2 ? i : 2;
+    t.last = j;
+    int c = 0;
+    if (i >= 2) {
+      t.newterm[c++] = cone(B[i - 1], v[o]);
+      at[o] = t.newterm[0] + partial[i - 1];
+    } else {
+      at[o] = 0;  // no interval ends at node 1
+    }
+    t.at[0] = at[o];
+    t.newterm[c] = cone(v[o], B[j]);
+    s[o - 1] = t.at[1] = t.newterm[c] + at[o];
+  }
+  const double later[2] = {cone(w[0], B[j + 1]), cone(w[1], B[j + 1])};
+  for (int o = 0; o < 3; ++o) {
+    for (int m = 0; m < 2; ++m) {
+      const int l = 2 + 2 * o + m;
+      trial& t = walked[l];
+      t.node = j;
+      t.ordinate = w[m];
+      t.first = j;
+      t.last = j + 1;
+      t.newterm[0] = cone(v[o], w[m]);
+      t.newterm[1] = later[m];
+      s[l] = t.at[0] = t.newterm[0] + at[o];
+    }
+  }
+  // Interval j + 1: node i's trials add the base's term, node j's their own;
+  // then interval j + 2 and on, the base's terms for all.
+  for (int l = 0; l < 2; ++l) s[l] = walked[l].at[2] = term[j + 1] + s[l];
+  for (int l = 2; l < lanes; ++l) s[l] = walked[l].at[1] = walked[l].newterm[1] + s[l];
+  for (int l = 0; l < lanes; ++l) s[l] = term[j + 2] + s[l];
+  for (int l = 2; l < lanes; ++l) walked[l].at[2] = s[l];
+  chains(s, j + 3);
+  const int others = negatives - (i >= 2 && B[i] < 0) - (B[j] < 0);
+  for (int o = 1; o <= 2; ++o) {
+    trial& t = walked[o - 1];
+    t.sum = s[o - 1];
+    t.negative = others + (B[j] < 0) + (i >= 2 && v[o] < 0) > 0;
+    y1of[o - 1] = i == 1 ? v[o] : B[1];
+    ynof[o - 1] = B[n];
+  }
+  for (int o = 0; o < 3; ++o) {
+    for (int m = 0; m < 2; ++m) {
+      const int l = 2 + 2 * o + m;
+      trial& t = walked[l];
+      t.sum = s[l];
+      t.negative = others + (i >= 2 && v[o] < 0) + (w[m] < 0) > 0;
+      y1of[l] = i == 1 ? v[o] : B[1];
+      ynof[l] = B[n];
+    }
+  }
+}
+
+double valueof(int l) { return areaof(y1of[l], ynof[l], walked[l].sum, walked[l].negative); }
+
+// The trial of lane l becomes the base; the caller sets B of its node. The
+// running sums go as far as the next walk needs them.
+void accept(int l) {
+  const trial& t = walked[l];
+  for (int k = t.first; k <= t.last; ++k) term[k] = t.newterm[k - t.first];
+  for (int k = t.node; k <= t.node + 2 && k <= N; ++k) partial[k] = t.at[k - t.node];
+  if (t.node >= 2) negatives += (t.ordinate < 0) - (B[t.node] < 0);
+}
+
+// Node i's move kept the base: its sums from interval i on as far as the next
+// walk needs them (the two intervals after i).
+void keep(int i) {
+  for (int k = i + 1; k <= i + 2 && k <= N; ++k) partial[k] = term[k] + partial[k - 1];
+}
+
+}  // namespace
+
+// The value of the point Y, worked out by the caller: counted, shown, then one
+// poll of the keyboard. Esc ends the program; false: another key asks to abandon
+// the search.
+static bool evaluated(double value) {
+  count = count + 1;
+  F = value;
+  showTrial(Y, N, value);
   std::string key = keypoll();
   if (key.empty()) return true;
   if (key == "\x1b") progend();
   return false;
 }
 
-// Exploratory move on coordinate i: plus first, then minus, each accepted only if
-// strictly better than the base; then the base is evaluated again.
-static bool explore(int16_t i) {
-  Y[i] = B[i] + H;
-  if (!evaluate()) return false;
-  if (!(F < FB)) {
-    Y[i] = B[i] - H;
-    if (!evaluate()) return false;
-    if (!(F < FB)) Y[i] = B[i];
+// Exploratory move on coordinate i with its trials walked in lanes up and
+// up + 1: plus first, then minus, each accepted only if strictly better than
+// the base; then the base is evaluated again. Returns how it ended (0 base
+// kept, 1 plus, 2 minus taken), -1 when a key abandons the search.
+static int explore(int16_t i, int up) {
+  int ending = 0;
+  Y[i] = walked[up].ordinate;
+  if (!evaluated(valueof(up))) return -1;
+  if (F < FB) {
+    ending = 1;
+  } else {
+    Y[i] = walked[up + 1].ordinate;
+    if (!evaluated(valueof(up + 1))) return -1;
+    if (F < FB) {
+      ending = 2;
+    } else {
+      Y[i] = B[i];
+      F = FB;  // the base point again
+    }
+  }
+  if (ending > 0) {
+    accept(up + ending - 1);
+  } else {
+    keep(i);
   }
   B[i] = Y[i];
-  if (!evaluate()) return false;
+  if (!evaluated(F)) return -1;
   FB = F;
+  return ending;
+}
+
+// The sweep: where the chains are long, nodes two by two in one walk; the
+// last few nodes alone, whose chains are short (a walk of two nodes works out
+// eight trials to use four).
+const int pairfrom = 24;  // at least this many intervals after the first node of a pair
+
+static bool sweep() {
+  for (int16_t i = 1; i <= N;) {
+    if (N - i >= pairfrom) {
+      walkpair(i);
+      const int ending = explore(i, 0);
+      if (ending < 0) return false;
+      if (explore(int16_t(i + 1), 2 + 2 * ending) < 0) return false;
+      i = int16_t(i + 2);
+    } else {
+      walksingle(i);
+      if (explore(i, 0) < 0) return false;
+      i = int16_t(i + 1);
+    }
+  }
   return true;
 }
 
@@ -107,7 +369,7 @@ static bool patternmove() {
     Y[k] = P[k];
     B[k] = Y[k];
   }
-  if (!evaluate()) return false;
+  if (!evaluated(rebase())) return false;
   F0 = FB;
   patternMade = 1;
   FB = F;
@@ -121,7 +383,7 @@ static bool returnbase() {
     B[k] = Q[k];
     Y[k] = Q[k];
   }
-  if (!evaluate()) return false;
+  if (!evaluated(rebase())) return false;
   patternMade = 0;
   FB = F;
   F0 = F;
@@ -131,13 +393,12 @@ static bool returnbase() {
 searchend hookeJeeves() {
   // A broken line needs two nodes: with one there is no interval to divide by.
   if (N < 2) return searchend::abandoned;
-  if (!evaluate()) return searchend::abandoned;
+  if (!evaluated(rebase())) return searchend::abandoned;  // Y is B
   FB = F;
   patternMade = 0;
   F0 = FB;
   for (;;) {
-    for (int16_t i = 1; i <= N; ++i)
-      if (!explore(i)) return searchend::abandoned;
+    if (!sweep()) return searchend::abandoned;
     if (F0 - EPS > FB) {
       if (!patternmove()) return searchend::abandoned;
     } else if (patternMade == 1) {

@@ -2,6 +2,8 @@
 // visible page into the monitor's pixels.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
+
 #include "device/display.h"
 #include "device/frame.h"
 
@@ -24,11 +26,30 @@ static void BM_FillboxFullScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_FillboxFullScreen);
 
-// One character cell of the library's fonts: 8x16 pixels in four planes.
-static void BM_BlockputGlyph(benchmark::State& state) {
+// The baseline: the fill as it was first written, one row of bytes at a time
+// (the row's length a variable there: the library's memset, never inlined stores).
+static void* (*volatile rowfill)(void*, int, std::size_t) = std::memset;
+static void BM_FillboxFullScreenByRows(benchmark::State& state) {
   scrmode(12);
+  int c = 0;
+  for (auto _ : state) {
+    const uint8_t a = uint8_t(c++ & 15);
+    for (int y = 0; y <= screen.lastrow; ++y) rowfill(screen.pages[screen.active] + y * 640, a, 640);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_FillboxFullScreenByRows);
+
+// One character cell of the library's fonts: 8x16 pixels in four planes.
+static pixelblock glyphcell() {
   pixelblock b = {8, 0, 16, 0};
   for (int i = 0; i < 16 * 4; ++i) b.push_back(uint8_t(0x5a ^ i));
+  return b;
+}
+
+static void BM_BlockputGlyph(benchmark::State& state) {
+  scrmode(12);
+  const pixelblock b = glyphcell();
   int x = 0;
   for (auto _ : state) {
     blockput(x, 200, b, int(state.range(0)));
@@ -37,6 +58,49 @@ static void BM_BlockputGlyph(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BlockputGlyph)->Arg(3)->Arg(4);
+
+// The baseline: blockput as it was first written, each pixel of each plane one
+// bit at a time through the action's switch (the checks of the arguments left out).
+static int perbitcombine(int page, int block, int action) {
+  switch (action) {
+    case 0: return page | block;
+    case 1: return page & block;
+    case 2: return block ^ 1;
+    case 3: return block;
+    default: return page ^ block;
+  }
+}
+
+static void perbitblockput(int x, int y, const pixelblock& src, int action) {
+  int w = src[0] | src[1] << 8, h = src[2] | src[3] << 8, rowbytes = (w + 7) / 8;
+  const int planes = screen.mode == 2 ? 1 : 4;
+  const uint8_t* in = src.data() + 4;
+  for (int r = 0; r < h; ++r) {
+    uint8_t* dst = screen.pages[screen.active] + (y + r) * 640 + x;
+    for (int p = 0; p < planes; ++p) {
+      for (int c = 0; c < w; ++c) {
+        int bit = in[c >> 3] >> (7 - (c & 7)) & 1;
+        int now = dst[c] >> p & 1;
+        int v = perbitcombine(now, bit, action);
+        dst[c] = static_cast<uint8_t>((dst[c] & ~(1 << p)) | (v << p));
+      }
+      in += rowbytes;
+    }
+  }
+  ++screen.generation;
+}
+
+static void BM_BlockputGlyphPerBit(benchmark::State& state) {
+  scrmode(12);
+  const pixelblock b = glyphcell();
+  int x = 0;
+  for (auto _ : state) {
+    perbitblockput(x, 200, b, int(state.range(0)));
+    x = (x + 9) % 632;
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_BlockputGlyphPerBit)->Arg(3)->Arg(4);
 
 // The visible page to the RGB texture of a window, as every present does.
 static void BM_FrameRender(benchmark::State& state) {

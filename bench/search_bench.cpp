@@ -1,5 +1,7 @@
 // Evaluations per second of the bare search: the whole Hooke-Jeeves search from
-// the cone between unit circles one apart, with a display that records nothing.
+// the cone between unit circles one apart, with a display that records nothing;
+// the search with its own incremental evaluation against the straightforward one
+// (every term anew), in the same run.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -8,8 +10,9 @@
 #include "app/state.h"
 #include "device/keyboard.h"
 #include "tests/support/recorddisplay.h"
+#include "tests/support/searchoracle.h"
 
-static void wholesearch(benchmark::State& state) {
+static void wholesearch(benchmark::State& state, searchend (*search)()) {
   N = int16_t(state.range(0));
   M = int16_t(N - 1);
   X1 = 1;
@@ -23,11 +26,14 @@ static void wholesearch(benchmark::State& state) {
   int64_t evaluations = 0;
   for (auto _ : state) {
     initialPoint();
-    hookeJeeves();
+    search();
     evaluations += count;
   }
   benchmark::DoNotOptimize(F0);
   state.SetItemsProcessed(evaluations);
   state.counters["evaluations"] = double(count);
 }
-BENCHMARK(wholesearch)->Arg(10)->Arg(99)->Unit(benchmark::kMillisecond);
+static void BM_Search(benchmark::State& s) { wholesearch(s, hookeJeeves); }
+static void BM_SearchOracle(benchmark::State& s) { wholesearch(s, oraclesearch); }
+BENCHMARK(BM_Search)->Arg(10)->Arg(30)->Arg(99)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchOracle)->Arg(10)->Arg(30)->Arg(99)->Unit(benchmark::kMillisecond);

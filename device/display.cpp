@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#endif
 
 #include "device/cp866.h"
 #include "device/ends.h"
@@ -228,7 +231,11 @@ static void plot(int x, int y, uint8_t a) {
 static long pixelcoord(double v) {
   if (std::isnan(v)) return 0;
   v = std::clamp(v, -1.0e6, 1.0e6);
+#if defined(__SSE2__) && defined(__x86_64__)
+  return _mm_cvtsd_si64(_mm_set_sd(v));  // lrint's own instruction, without the call
+#else
   return std::lrint(v);
+#endif
 }
 
 // Bresenham walk along the major axis from the end with the smaller x, both ends
@@ -242,14 +249,17 @@ static void walkline(long x1, long y1, long x2, long y2, uint8_t a) {
     std::swap(x1, x2);
     std::swap(y1, y2);
   }
+  uint8_t* page = activepage();
+  const long last = screen.lastrow;
   long dx = x2 - x1, dy = std::labs(y2 - y1), sy = y2 >= y1 ? 1 : -1;
   if (dx >= dy) {
     long k0 = std::max(0L, -x1), k1 = std::min(dx, 639 - x1);
     if (k0 > k1) return;
-    long m = dx == 0 ? 0 : (2 * dy * k0 + dx - 1) / (2 * dx);
+    // m is 0 at the first end (2 d k + D - 1 < 2 D for k = 0).
+    long m = k0 == 0 ? 0 : (2 * dy * k0 + dx - 1) / (2 * dx);
     long e = 2 * dy * (k0 + 1) - dx - 2 * dx * m, y = y1 + sy * m;
-    for (long x = x1 + k0; x <= x1 + k1; ++x) {
-      plot(static_cast<int>(x), static_cast<int>(y), a);
+    for (long x = x1 + k0; x <= x1 + k1; ++x) {  // every x on the screen: only y can leave it
+      if (y >= 0 && y <= last) page[y * 640 + x] = a;
       if (e > 0) {
         y += sy;
         e -= 2 * dx;
@@ -257,13 +267,12 @@ static void walkline(long x1, long y1, long x2, long y2, uint8_t a) {
       e += 2 * dy;
     }
   } else {
-    long last = screen.lastrow;
     long k0 = std::max(0L, sy > 0 ? -y1 : y1 - last), k1 = std::min(dy, sy > 0 ? last - y1 : y1);
     if (k0 > k1) return;
-    long m = (2 * dx * k0 + dy - 1) / (2 * dy);
+    long m = k0 == 0 ? 0 : (2 * dx * k0 + dy - 1) / (2 * dy);
     long e = 2 * dx * (k0 + 1) - dy - 2 * dy * m, x = x1 + m;
-    for (long i = k0, y = y1 + sy * k0; i <= k1; ++i, y += sy) {
-      plot(static_cast<int>(x), static_cast<int>(y), a);
+    for (long i = k0, y = y1 + sy * k0; i <= k1; ++i, y += sy) {  // every y on the screen
+      if (x >= 0 && x < 640) page[y * 640 + x] = a;
       if (e > 0) {
         ++x;
         e -= 2 * dy;
@@ -309,7 +318,12 @@ void fillbox(int x1, int y1, int x2, int y2, int colour) {
   order(x1, x2);
   order(y1, y2);
   uint8_t a = attribute(colour);
-  for (int y = std::max(y1, 0); y <= std::min(y2, screen.lastrow); ++y) hline(x1, x2, y, a);
+  const int top = std::max(y1, 0), bottom = std::min(y2, screen.lastrow);
+  if (x1 <= 0 && x2 >= 639) {  // whole rows: one run of bytes
+    if (top <= bottom) std::memset(activepage() + top * 640, a, std::size_t(bottom - top + 1) * 640);
+  } else {
+    for (int y = top; y <= bottom; ++y) hline(x1, x2, y, a);
+  }
   touched();
 }
 
@@ -368,35 +382,115 @@ void blockget(int x1, int y1, int x2, int y2, pixelblock& dst) {
   }
 }
 
-// One plane bit of the page combined with the block's bit by the action.
-static int combine(int page, int block, int action) {
-  switch (action) {
-    case 0: return page | block;
-    case 1: return page & block;
-    case 2: return block ^ 1;
-    case 3: return block;
-    default: return page ^ block;
+// The eight pixels of one block byte as the bytes of a word, one plane bit in
+// bit 0 of each: byte j (in memory order) is pixel j, bit 7 - j of the block byte.
+static const struct spreadtable {
+  uint64_t word[256];
+  spreadtable() {
+    for (int b = 0; b < 256; ++b) {
+      uint8_t pixels[8];
+      for (int j = 0; j < 8; ++j) pixels[j] = static_cast<uint8_t>(b >> (7 - j) & 1);
+      std::memcpy(&word[b], pixels, 8);
+    }
   }
+} spread;
+
+// Eight page pixels combined with the block's bits of all planes: bits holds
+// every plane's bit in its place, planemask the plane bits of every byte; the
+// bits above the planes stay.
+template <int action>
+static uint64_t combine(uint64_t page, uint64_t bits, uint64_t planemask) {
+  switch (action) {
+    case 0: return page | bits;
+    case 1: return page & (bits | ~planemask);
+    case 2: return (page & ~planemask) | (~bits & planemask);
+    case 3: return (page & ~planemask) | bits;
+    default: return page ^ bits;
+  }
+}
+
+// The block's rows on the page, eight pixels at a time; at the right edge only
+// the pixels inside the block are written.
+template <int action, int np>
+static void putrows(uint8_t* dst, const uint8_t* in, int w, int h) {
+  const uint64_t planemask = np == 1 ? 0x0101010101010101u : 0x0F0F0F0F0F0F0F0Fu;
+  const int rowbytes = (w + 7) / 8, whole = w / 8, rest = w % 8;
+  for (int r = 0; r < h; ++r, in += np * rowbytes, dst += 640) {
+    for (int g = 0; g <= whole; ++g) {
+      if (g == whole && rest == 0) break;
+      uint64_t bits = 0;
+      for (int p = 0; p < np; ++p) bits |= spread.word[in[p * rowbytes + g]] << p;
+      uint64_t page = 0;
+      if (g < whole) {
+        std::memcpy(&page, dst + 8 * g, 8);
+        page = combine<action>(page, bits, planemask);
+        std::memcpy(dst + 8 * g, &page, 8);
+      } else {
+        std::memcpy(&page, dst + 8 * g, rest);
+        page = combine<action>(page, bits, planemask);
+        std::memcpy(dst + 8 * g, &page, rest);
+      }
+    }
+  }
+}
+
+template <int np>
+static void putrows(uint8_t* dst, const uint8_t* in, int w, int h, int action) {
+  switch (action) {
+    case 0: putrows<0, np>(dst, in, w, h); break;
+    case 1: putrows<1, np>(dst, in, w, h); break;
+    case 2: putrows<2, np>(dst, in, w, h); break;
+    case 3: putrows<3, np>(dst, in, w, h); break;
+    default: putrows<4, np>(dst, in, w, h); break;
+  }
+}
+
+// The glyph's rows, eight pixels each: one spread of the row byte, times the
+// ink, is every plane's bits at once.
+template <int action>
+static void putglyph(uint8_t* dst, const uint8_t* rows, int count, int repeat, uint64_t ink,
+                     uint64_t planemask) {
+  for (int r = 0; r < count; ++r) {
+    const uint64_t bits = spread.word[rows[r]] * ink;
+    for (int k = 0; k < repeat; ++k, dst += 640) {
+      uint64_t page;
+      std::memcpy(&page, dst, 8);
+      page = combine<action>(page, bits, planemask);
+      std::memcpy(dst, &page, 8);
+    }
+  }
+}
+
+void glyphput(int x, int y, const uint8_t* rows, int count, int repeat, int ink, int action) {
+  const int h = count * repeat;
+  if (!graphics() || action < 0 || action > 4) illegal();
+  if (h == 0) return;
+  if (x < 0 || y < 0 || x + 7 > 639 || y + h - 1 > screen.lastrow) illegal();
+  const bool one = planes() == 1;
+  const uint64_t planemask = one ? 0x0101010101010101u : 0x0F0F0F0F0F0F0F0Fu;
+  const uint64_t in = static_cast<uint64_t>(ink & (one ? 1 : 15));
+  uint8_t* dst = activepage() + y * 640 + x;
+  switch (action) {
+    case 0: putglyph<0>(dst, rows, count, repeat, in, planemask); break;
+    case 1: putglyph<1>(dst, rows, count, repeat, in, planemask); break;
+    case 2: putglyph<2>(dst, rows, count, repeat, in, planemask); break;
+    case 3: putglyph<3>(dst, rows, count, repeat, in, planemask); break;
+    default: putglyph<4>(dst, rows, count, repeat, in, planemask); break;
+  }
+  touched();
 }
 
 void blockput(int x, int y, const pixelblock& src, int action) {
   if (!graphics() || action < 0 || action > 4 || src.size() < 4) illegal();
-  int w = src[0] | src[1] << 8, h = src[2] | src[3] << 8, rowbytes = (w + 7) / 8;
+  int w = src[0] | src[1] << 8, h = src[2] | src[3] << 8;
   if (w == 0 || h == 0) return;
   if (x < 0 || y < 0 || x + w - 1 > 639 || y + h - 1 > screen.lastrow) illegal();
   if (src.size() < blocksize(w, h)) illegal();
-  const uint8_t* in = src.data() + 4;
-  for (int r = 0; r < h; ++r) {
-    uint8_t* dst = activepage() + (y + r) * 640 + x;
-    for (int p = 0; p < planes(); ++p) {
-      for (int c = 0; c < w; ++c) {
-        int bit = in[c >> 3] >> (7 - (c & 7)) & 1;
-        int now = dst[c] >> p & 1;
-        int v = combine(now, bit, action);
-        dst[c] = static_cast<uint8_t>((dst[c] & ~(1 << p)) | (v << p));
-      }
-      in += rowbytes;
-    }
+  uint8_t* dst = activepage() + y * 640 + x;
+  if (planes() == 1) {
+    putrows<1>(dst, src.data() + 4, w, h, action);
+  } else {
+    putrows<4>(dst, src.data() + 4, w, h, action);
   }
   touched();
 }

@@ -40,6 +40,10 @@ int pixget(int x, int y);               // attribute, -1 outside the screen
 void palset(int attr, int32_t value);   // value -1 leaves the register
 void blockget(int x1, int y1, int x2, int y2, pixelblock& dst);
 void blockput(int x, int y, const pixelblock& src, int action); // 0 OR, 1 AND, 2 NOT-copy, 3 copy, 4 XOR
+// A character cell as blockput puts it, without the block: 8 pixels wide, rows
+// of one byte (bit 7 the leftmost pixel), each shown repeat times; the planes
+// whose bits are set in ink hold the row, the others zero.
+void glyphput(int x, int y, const uint8_t* rows, int count, int repeat, int ink, int action);
 
 // The emulated adapter's whole state, read by the host layer to present it and by
 // tests to check what was drawn. Only display.cpp writes it.

@@ -19,6 +19,7 @@ using std::chrono::milliseconds;
 
 static std::unique_ptr<hostbackend> backend;
 static bool started = false;
+static bool windowed = false;                 // the backend's, kept at start
 static int beats = 0;                         // pace: beats a second, 0 unthrottled
 static uint64_t shown = ~uint64_t(0);         // screen.generation last presented
 static steadyclock::time_point lastpresent, lastpump;
@@ -47,7 +48,8 @@ void hoststart() {
   } else {
     backend = headlessbackend();
   }
-  beats = settings().fps >= 0 ? settings().fps : backend->windowed() ? 30 : 0;
+  windowed = backend->windowed();
+  beats = settings().fps >= 0 ? settings().fps : windowed ? 30 : 0;
   backend->retitle(beats);
   if (settings().keysgiven) keyscriptset(settings().keys);
   lastpresent = lastpump = steadyclock::now();
@@ -91,7 +93,16 @@ static void holdbeat(steadyclock::time_point now) {
   }
 }
 
+// Polls with nothing new to show read no clock: headless they have nothing to do,
+// in a window only every 16th asks whether the events are due (a poll takes well
+// under a microsecond, the events come every 4 ms).
+static unsigned quietpolls = 0;
+
 void hostpoll() {
+  if (started && screen.generation == shown) {
+    if (!windowed) return;
+    if (++quietpolls % 16 != 0) return;
+  }
   hoststart();
   auto now = steadyclock::now();
   if (screen.generation != shown) {

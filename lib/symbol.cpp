@@ -58,9 +58,28 @@ static int textaction(int16_t operation) {
   return actions[operation];
 }
 
+// One character cell at (x, y): straight from the font rows when the font has
+// the screen's planes (one for font8 on the CGA mode, four otherwise); else as
+// the glyph block, which then reads as the mode reads a block.
+static void cell(int x, int y, int code, int16_t colour, int action, pixelblock& block) {
+  const int g = code >= 32 ? code - 32 : 0;
+  const bool oneplane = screen.mode == 2;
+  if (tolm.fontcode == 0 && oneplane) {
+    glyphput(x, y, &font8[8 * g], 8, 1, colour != 0 ? 1 : 0, action);
+  } else if (tolm.fontcode == 1 && !oneplane) {
+    glyphput(x, y, &font8[8 * g], 8, 2, colour & 15, action);
+  } else if (tolm.fontcode == 2 && !oneplane) {
+    glyphput(x, y, &font16[16 * g], 16, 1, colour & 15, action);
+  } else {
+    if (block.empty()) block.resize(70);
+    glyphblock(tolm.fontcode, code, block, colour);
+    blockput(x, y, block, action);
+  }
+}
+
 void symbol(const std::string& text, const int16_t& x, const int16_t& y, const int16_t& operation,
             const int16_t& colour) {
-  pixelblock block(70);
+  pixelblock block;  // the glyph block, when one is needed
   int16_t op = operation;
   int cx = x - 8;  // advanced before each character
   int y2 = y;
@@ -83,12 +102,11 @@ void symbol(const std::string& text, const int16_t& x, const int16_t& y, const i
     cx += 8;
     if (cx < 0 || cx > 632) continue;  // the cell would leave the 640-pixel screen
     if (tolm.outmode == 2 && ch > 32) putcharrecord(static_cast<int16_t>(cx), yword, ch);
-    glyphblock(tolm.fontcode, ch, block, colour);
     const int action = textaction(op);
-    blockput(cx, y, block, action);
+    cell(cx, y, ch, colour, action, block);
     if (tolm.outmode == 1) {  // the same cell into the print raster of page 1
       scrpages(1, 0);
-      blockput(cx, y2, block, action);
+      cell(cx, y2, ch, colour, action, block);
       scrpages(0);
     }
   }

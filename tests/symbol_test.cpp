@@ -2,6 +2,7 @@
 // leaves in the frame buffer and the picture file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -109,6 +110,47 @@ TEST(GlyphBlock, LayoutsPerFontCode) {
     const size_t used = 4 + r.height * r.planes;
     for (size_t i = used; i < b.size(); ++i) EXPECT_EQ(b[i], 0xEE) << i;
   }
+}
+
+// glyphput, symbol's way to a cell, against blockput of the glyph block it
+// stands for: random cells, colours (beyond 15 and negative too), actions,
+// fonts with their modes, on random pages.
+TEST(GlyphPut, AsBlockputOfTheGlyphBlock) {
+  struct Font { int mode; int16_t fontcode; };
+  const Font fonts[] = {{2, 0}, {9, 1}, {9, 2}, {12, 1}, {12, 2}};
+  const int16_t colours[] = {0, 1, 5, 10, 15, 16, 21, 255, -1, -32768, 32767};
+  uint32_t seed = 99;
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u, seed >> 8; };
+  setadapter(adapter::vga);
+  for (const Font& f : fonts) {
+    scrmode(f.mode);
+    const int rows = screen.lastrow + 1, planemask = f.mode == 2 ? 1 : 15;
+    std::vector<uint8_t> page(640 * rows);
+    for (auto& p : page) p = uint8_t(next() & planemask);
+    for (int i = 0; i < 400; ++i) {
+      const int code = next() % 256, action = next() % 5;
+      const int16_t colour = colours[next() % (sizeof colours / sizeof colours[0])];
+      const int height = f.fontcode == 0 ? 8 : 16, x = next() % 633, y = next() % (rows - height + 1);
+      std::memcpy(screen.pages[0], page.data(), page.size());
+      pixelblock b(70);
+      glyphblock(f.fontcode, code, b, colour);
+      blockput(x, y, b, action);
+      std::vector<uint8_t> want(screen.pages[0], screen.pages[0] + page.size());
+      std::memcpy(screen.pages[0], page.data(), page.size());
+      const int g = code >= 32 ? code - 32 : 0;
+      const uint8_t* glyph = f.fontcode == 2 ? &font16[16 * g] : &font8[8 * g];
+      const int ink = f.fontcode == 0 ? colour != 0 : colour & 15;
+      glyphput(x, y, glyph, f.fontcode == 2 ? 16 : 8, f.fontcode == 1 ? 2 : 1, ink, action);
+      ASSERT_TRUE(std::equal(want.begin(), want.end(), screen.pages[0]))
+          << "mode " << f.mode << " font " << f.fontcode << " code " << code << " colour " << colour
+          << " action " << action << " at " << x << "," << y;
+    }
+  }
+  // The cell must fit the screen, as a block must.
+  scrmode(12);
+  EXPECT_EQ(endreport([] { glyphput(633, 0, font16, 16, 1, 15, 3); }), "Illegal function call");
+  EXPECT_EQ(endreport([] { glyphput(0, 465, font16, 16, 1, 15, 3); }), "Illegal function call");
+  EXPECT_EQ(endreport([] { glyphput(632, 464, font16, 16, 1, 15, 3); }), "");
 }
 
 TEST_F(Symbol, VerticalLimits) {

@@ -1,0 +1,74 @@
+// A drawn state of the search against one straightforward evaluation of the
+// functional, N = 99, in the same run. This program links the real search
+// display (the other benchmarks link the recording stand-in): a drawn state is
+// what showTrial does for an evaluation drawn with "Да", the previous broken line
+// left as trace, the new one bright, and the "S =" text.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "app/display.h"
+#include "app/search.h"
+#include "app/state.h"
+#include "lib/tolm.h"
+
+namespace {
+
+// The program's state for a search of 99 variables from the cone between unit
+// circles one apart, on the VGA, the search picture set up.
+void searchpicture() {
+  static bool started = false;
+  if (!started) {
+    const int16_t vga = 12, font16 = 1, quiet = 1;
+    grabin(vga, "", font16, quiet);
+    started = true;
+  }
+  N = 99;
+  M = 98;
+  X1 = 1;
+  Y1 = 1;
+  initialShape = 1;
+  PI = 4 * std::atan(1.0);
+  EPS = 1E-6;
+  replayAll = 1;
+  pictureReady = 0;
+  initialPoint();
+  int64_t c = 0;
+  surfaceArea(N, Y, c);  // the first evaluation sets the picture up
+}
+
+void BM_DrawnState(benchmark::State& state) {
+  searchpicture();
+  int16_t i = 1;
+  double h = H;
+  for (auto _ : state) {
+    // As the search goes: one ordinate moved, a slightly different area.
+    Y[i] = B[i] + h;
+    showTrial(Y, N, 5.99 + h);
+    Y[i] = B[i];
+    i = int16_t(i % N + 1);
+    if (i == 1) h = -h;
+  }
+}
+BENCHMARK(BM_DrawnState);
+
+// One evaluation as the straightforward search makes it, all 99 terms anew; the
+// display returns at once (an evaluation that is no improvement, not drawn).
+void BM_StraightEvaluation(benchmark::State& state) {
+  searchpicture();
+  replayAll = 0;
+  shownArea = -std::numeric_limits<double>::infinity();
+  int64_t c = 0;
+  int16_t i = 1;
+  for (auto _ : state) {
+    Y[i] = B[i] + H;
+    benchmark::DoNotOptimize(surfaceArea(N, Y, c));
+    Y[i] = B[i];
+    i = int16_t(i % N + 1);
+  }
+}
+BENCHMARK(BM_StraightEvaluation);
+
+}  // namespace

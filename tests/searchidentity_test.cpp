@@ -1,0 +1,190 @@
+// The search with its own incremental evaluation against the straightforward
+// search (every term anew): on many cases from a fixed seed, the same ending,
+// count, F0, FB, H and every bit of B, and every call of the display with the
+// same double, in the same order.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/search.h"
+#include "app/state.h"
+#include "device/keyboard.h"
+#include "tests/support/recorddisplay.h"
+#include "tests/support/searchoracle.h"
+
+namespace {
+
+struct searchcase {
+  int16_t n;
+  double x1, y1;
+  int16_t shape;
+};
+
+std::string name(const searchcase& c) {
+  char text[120];
+  std::snprintf(text, sizeof text, "N=%d X1=%.17g Y1=%.17g %s", c.n, c.x1, c.y1,
+                c.shape ? "cone" : "disks");
+  return text;
+}
+
+uint64_t bits(double v) {
+  uint64_t b;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
+}
+
+// What a search leaves: its results and every call of the display.
+struct outcome {
+  searchend end;
+  int64_t count;
+  double F0, FB, H;
+  std::vector<double> B;
+  std::vector<displaycall> calls;
+};
+
+// One search of the case, abandoned by a key after cap evaluations if it has not
+// converged by then.
+outcome run(const searchcase& c, int64_t cap, searchend (*search)()) {
+  N = c.n;
+  M = int16_t(c.n - 1);
+  X1 = c.x1;
+  Y1 = c.y1;
+  initialShape = c.shape;
+  PI = 4 * std::atan(1.0);
+  EPS = 1E-6;
+  keyflush();
+  displayreset();
+  displaykeyat(cap, "q");
+  initialPoint();
+  F = FB = F0 = 0;  // what the display sees of them before the first base value
+  outcome o;
+  o.end = search();
+  o.count = count;
+  o.F0 = F0;
+  o.FB = FB;
+  o.H = H;
+  o.B = B;
+  o.calls.swap(displaylog);
+  return o;
+}
+
+// What the cases between them reached.
+struct coverage {
+  int converged = 0, penalty = 0, infinite = 0, nan = 0;
+  int64_t evaluations = 0;
+  void add(const outcome& o) {
+    converged += o.end == searchend::converged;
+    bool p = false, i = false, n = false;
+    for (const displaycall& c : o.calls) {
+      if (c.what != displaycall::trial) continue;
+      p = p || (std::fabs(c.value) >= 1E36 && std::isfinite(c.value));
+      i = i || std::isinf(c.value);
+      n = n || std::isnan(c.value);
+    }
+    penalty += p;
+    infinite += i;
+    nan += n;
+    evaluations += o.count;
+  }
+};
+
+// Both searches on one case; false (the first difference reported) if they part.
+bool same(const searchcase& c, int64_t cap, coverage& seen) {
+  outcome fast = run(c, cap, hookeJeeves), slow = run(c, cap, oraclesearch);
+  seen.add(slow);
+  SCOPED_TRACE(name(c));
+  bool ok = fast.end == slow.end && fast.count == slow.count && bits(fast.F0) == bits(slow.F0) &&
+            bits(fast.FB) == bits(slow.FB) && bits(fast.H) == bits(slow.H) &&
+            fast.B.size() == slow.B.size() && fast.calls.size() == slow.calls.size();
+  for (size_t k = 0; ok && k < fast.B.size(); ++k) ok = bits(fast.B[k]) == bits(slow.B[k]);
+  if (!ok) {
+    EXPECT_EQ(fast.end, slow.end);
+    EXPECT_EQ(fast.count, slow.count);
+    EXPECT_EQ(bits(fast.F0), bits(slow.F0)) << fast.F0 << " against " << slow.F0;
+    EXPECT_EQ(bits(fast.FB), bits(slow.FB)) << fast.FB << " against " << slow.FB;
+    EXPECT_EQ(bits(fast.H), bits(slow.H));
+    EXPECT_EQ(fast.B, slow.B);
+    EXPECT_EQ(fast.calls.size(), slow.calls.size());
+    return false;
+  }
+  for (size_t e = 0; e < fast.calls.size(); ++e) {
+    const displaycall &a = fast.calls[e], &b = slow.calls[e];
+    if (a.what != b.what || bits(a.value) != bits(b.value) || a.count != b.count ||
+        bits(a.FB) != bits(b.FB) || bits(a.F0) != bits(b.F0)) {
+      ADD_FAILURE() << "display call " << e + 1 << " (evaluation " << a.count << "): kind "
+                    << a.what << " value " << a.value << " against kind " << b.what << " value "
+                    << b.value;
+      return false;
+    }
+  }
+  return true;
+}
+
+// A fixed generator, the same on every platform: splitmix64.
+struct generator {
+  uint64_t state;
+  uint64_t next() {
+    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  double unit() { return double(next() >> 11) * 0x1p-53; }  // [0, 1)
+  // Logarithmically spread over [lo, hi].
+  double spread(double lo, double hi) { return lo * std::pow(hi / lo, unit()); }
+};
+
+// Ten thousand cases in four shards that CTest runs side by side: N from 2 to 99,
+// X1 and Y1 spread logarithmically from 1E-3 to 1E3, both starts (from the disks
+// the penalty comes at once: the first minus trial is below the axis).
+class seeded : public ::testing::TestWithParam<int> {};
+
+TEST_P(seeded, cases) {
+  const int cases = 2500;  // a second or two each, three or four under the sanitizers
+  generator g{uint64_t(20261224 + GetParam())};
+  coverage seen;
+  int failures = 0;
+  for (int c = 0; c < cases && failures < 3; ++c) {
+    searchcase s;
+    s.n = int16_t(2 + g.next() % 98);
+    s.x1 = g.spread(1E-3, 1E3);
+    s.y1 = g.spread(1E-3, 1E3);
+    s.shape = int16_t(c & 1);
+    if (!same(s, 3000, seen)) ++failures;
+  }
+  std::printf("%d cases: %d converged, %d reached the penalty, %lld evaluations\n", cases,
+              seen.converged, seen.penalty, (long long)seen.evaluations);
+  EXPECT_GT(seen.converged, cases / 3);
+  EXPECT_GT(seen.penalty, cases / 3);
+}
+INSTANTIATE_TEST_SUITE_P(shards, seeded, ::testing::Range(0, 4));
+
+// Extreme end points: areas beyond the penalty, beyond every double (infinities),
+// inf - inf in the far ring (NaN everywhere); tiny ones near the underflow.
+TEST(searchidentity, extremecases) {
+  generator g{7};
+  coverage seen;
+  int failures = 0;
+  const int cases = 400;
+  for (int c = 0; c < cases && failures < 3; ++c) {
+    searchcase s;
+    s.n = int16_t(2 + g.next() % 98);
+    const bool hugex = g.next() % 2, hugey = g.next() % 2;
+    s.x1 = hugex ? g.spread(1E15, 1E300) : g.spread(1E-300, 1E3);
+    s.y1 = hugey ? g.spread(1E15, 1E300) : g.spread(1E-300, 1E3);
+    s.shape = int16_t(c & 1);
+    if (!same(s, 1500, seen)) ++failures;
+  }
+  std::printf("%d cases: %d converged, %d penalty, %d infinite, %d NaN\n", cases, seen.converged,
+              seen.penalty, seen.infinite, seen.nan);
+  EXPECT_GT(seen.penalty, cases / 4);
+  EXPECT_GT(seen.infinite, cases / 10);
+  EXPECT_GT(seen.nan, cases / 20);
+}
+
+}  // namespace
