@@ -34,13 +34,20 @@
     paint();
   }
 
-  // The largest 4:3 picture in the display, its width a multiple of 640 where it fits.
+  // The largest 4:3 picture in the display, at any size.
   function pictureRect(ow, oh) {
-    let w = ow * 3 <= oh * 4 ? ow : Math.floor(oh * 4 / 3);
-    if (w >= 640) w = Math.floor(w / 640) * 640;
+    const w = ow * 3 <= oh * 4 ? ow : Math.floor(oh * 4 / 3);
     const h = Math.floor(w * 3 / 4);
     return [Math.floor((ow - w) / 2), Math.floor((oh - h) / 2), w, h];
   }
+
+  // Sharp at any size: each emulated pixel becomes a block of whole display
+  // pixels, the smallest whole multiple at or above the picture in each
+  // direction (so modes of 350 and 200 rows get even rows), and that is reduced
+  // smoothly to the exact size; below the frame's own size the reduction
+  // averages, so that no one-pixel stroke disappears.
+  const sharpCanvas = document.createElement('canvas');
+  const sharpContext = sharpCanvas.getContext('2d');
 
   function paint() {
     const ratio = window.devicePixelRatio || 1;
@@ -53,9 +60,26 @@
     displayContext.fillStyle = '#000';
     displayContext.fillRect(0, 0, ow, oh);
     if (!image) return;
-    displayContext.imageSmoothingEnabled = false;
     const [x, y, w, h] = pictureRect(ow, oh);
-    displayContext.drawImage(frameCanvas, x, y, w, h);
+    const fw = frameCanvas.width, fh = frameCanvas.height;
+    const sw = fw * Math.max(1, Math.ceil(w / fw)), sh = fh * Math.max(1, Math.ceil(h / fh));
+    let source = frameCanvas;
+    if (sw !== w || sh !== h) {
+      if (sw !== fw || sh !== fh) {
+        if (sharpCanvas.width !== sw || sharpCanvas.height !== sh) {
+          sharpCanvas.width = sw;
+          sharpCanvas.height = sh;
+        }
+        sharpContext.imageSmoothingEnabled = false;
+        sharpContext.drawImage(frameCanvas, 0, 0, sw, sh);
+        source = sharpCanvas;
+      }
+      displayContext.imageSmoothingEnabled = true;
+      displayContext.imageSmoothingQuality = 'high';
+    } else {
+      displayContext.imageSmoothingEnabled = false;
+    }
+    displayContext.drawImage(source, x, y, w, h);
   }
   new ResizeObserver(paint).observe(display);
 
