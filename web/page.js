@@ -37,7 +37,10 @@
   // The largest 4:3 picture in the display, its width a multiple of 640 where it fits.
   function pictureRect(ow, oh) {
     let w = ow * 3 <= oh * 4 ? ow : Math.floor(oh * 4 / 3);
-    if (w >= 640) w = Math.floor(w / 640) * 640;
+    // On a touch screen (web/touch.js) the picture fills its room: whole steps
+    // would leave it small there, and its pixels are too small to see unevenness.
+    const steps = !document.documentElement.classList.contains('touch');
+    if (w >= 640 && steps) w = Math.floor(w / 640) * 640;
     const h = Math.floor(w * 3 / 4);
     return [Math.floor((ow - w) / 2), Math.floor((oh - h) / 2), w, h];
   }
@@ -119,6 +122,7 @@
     if (press(e)) e.preventDefault();
   });
   document.addEventListener('pointerdown', () => startAudio());
+  document.addEventListener('pointerup', () => startAudio());
 
   // ---- sound: tones at the times the program gives, on the page's clock
   // (performance.now); Web Audio starts at the first key or click.
@@ -146,7 +150,13 @@
   function hideNotice() { $('notice').style.visibility = 'hidden'; }
 
   function startAudio() {
-    if (audio || script) return;
+    if (script) return;
+    if (audio) {
+      // A finger's press is no user activation yet (its release is): a context
+      // made then waits suspended for the next one.
+      if (audio.state === 'suspended') audio.resume();
+      return;
+    }
     const Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return;
     audio = new Context();
