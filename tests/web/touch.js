@@ -22,11 +22,13 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 // The session by taps (the keys' aria-labels): N typed with corrections, X1
 // with a point, an exponent and a minus, Y1, each choice switched (F10, Right)
 // and taken, then the search; Esc on the result screen ends it. "2x" is a
-// double tap. The native script of the same keys is in web_touch_test.sh.
+// double tap; the phone is turned sideways after Y1 and upright again on the
+// result screen. The native script of the same keys is in web_touch_test.sh.
 const SESSION = [
   'Esc', '7', '3', '3', '2xBackspace', '5', 'Left', 'Left', 'Delete', 'Right', 'Enter',
   'Esc', '1', '.', '5', 'E', '-', '1', 'Enter',
   'Esc', '2', 'Enter',
+  'sideways',
   'F10', 'Enter',
   'Right', 'Enter',
 ];
@@ -178,8 +180,9 @@ async function open(browser, base, device, query, before, viewport) {
   return page;
 }
 
-// The same screen at one device pixel per CSS pixel, for small screenshots.
-const plain = (name) => ({ ...KnownDevices[name], viewport: { ...KnownDevices[name].viewport, deviceScaleFactor: 1 } });
+// The same screen at two device pixels per CSS pixel, for small screenshots
+// that still show the picture's text.
+const sharp = (name) => ({ ...KnownDevices[name], viewport: { ...KnownDevices[name].viewport, deviceScaleFactor: 2 } });
 
 (async () => {
   const [dir, out, shots, docs] = process.argv.slice(2);
@@ -242,6 +245,12 @@ const plain = (name) => ({ ...KnownDevices[name], viewport: { ...KnownDevices[na
     let taps = 0;
     const expected = [];
     for (const step of SESSION) {
+      if (step === 'sideways') {
+        await page.setViewport(KnownDevices['Galaxy S5 landscape'].viewport);
+        await sleep(300);
+        checkLayout('turned sideways', await page.evaluate(geometry), false, ['menu']);
+        continue;
+      }
       const twice = step.startsWith('2x'), aria = twice ? step.slice(2) : step;
       const key = await page.$eval(keySelector(aria), (b) => b.getAttribute('aria-label'));
       await tapAt(page, keySelector(aria));
@@ -257,8 +266,11 @@ const plain = (name) => ({ ...KnownDevices[name], viewport: { ...KnownDevices[na
       }
     }
     await shows(page, path.join(shots, 'result.png'), 'the session by taps');
+    checkLayout('the result screen sideways', await page.evaluate(geometry), false, ['menu']);
+    await page.setViewport(KnownDevices['Galaxy S5'].viewport);
+    await sleep(300);
     const g = await page.evaluate(geometry);
-    checkLayout('the result screen', g, true, ['menu']);
+    checkLayout('the result screen upright', g, true, ['menu']);
     if (g.scale !== 1) fail('a double tap zoomed to ' + g.scale);
     // A double tap on the picture: no zoom, no key.
     await tapAt(page, '#display');
@@ -286,11 +298,16 @@ const plain = (name) => ({ ...KnownDevices[name], viewport: { ...KnownDevices[na
     await page.close();
 
     // ---- small screenshots for the documentation
+    // (upright: the result of N = 3 from the cone; sideways: the fields typed).
     if (docs) {
-      for (const [name, file] of [['Galaxy S5', 'touch-upright.png'], ['Galaxy S5 landscape', 'touch-sideways.png']]) {
-        const p = await open(browser, base, plain(name), 'fps=0');
-        for (const k of ['Esc', '1', '0', 'Enter', 'Esc', '1', '.', '5']) await tapAt(p, keySelector(k));
-        await sleep(500);
+      const scenes = [
+        ['Galaxy S5', 'touch-upright.png', ['Esc', '3', 'Enter', 'Esc', '1', 'Enter', 'Esc', '1', '.', '5', 'Enter', 'Enter', 'Right', 'Enter'], 4000],
+        ['Galaxy S5 landscape', 'touch-sideways.png', ['Esc', '1', '0', 'Enter', 'Esc', '1', '.', '5'], 1000],
+      ];
+      for (const [name, file, taps, ms] of scenes) {
+        const p = await open(browser, base, sharp(name), 'fps=0');
+        for (const k of taps) await tapAt(p, keySelector(k));
+        await sleep(ms);
         await p.screenshot({ path: path.join(docs, file) });
         await p.close();
       }
