@@ -102,6 +102,8 @@ function geometry() {
     others[id] = shown(document.getElementById(id)) ? rect(document.getElementById(id)) : null;
   return {
     touch: document.documentElement.classList.contains('touch'),
+    touchAction: [getComputedStyle(document.documentElement).touchAction,
+      getComputedStyle(document.getElementById('keys')).touchAction],
     width: innerWidth, height: innerHeight,
     scrollWidth: document.scrollingElement.scrollWidth, scrollHeight: document.scrollingElement.scrollHeight,
     scale: visualViewport.scale, picture, hits, buttons, others, display: rect(display),
@@ -120,6 +122,9 @@ function checkLayout(name, g, upright, others) {
   if (g.scrollHeight > g.height || g.scrollWidth > g.width)
     fail(`${name}: the page scrolls (${g.scrollWidth}x${g.scrollHeight} in ${g.width}x${g.height})`);
   if (g.scale !== 1) fail(`${name}: zoomed to ${g.scale}`);
+  // What keeps a phone from zooming on a double tap (headless Chromium does
+  // not zoom on one anyway): the page takes taps as taps, the keys even more so.
+  if (g.touchAction.join() !== 'manipulation,none') fail(`${name}: touch-action ${g.touchAction.join()}`);
   if (!inside(p, g)) fail(`${name}: the picture ${show(p)} leaves the screen`);
   if (Math.abs(p.w / p.h - 4 / 3) > 0.02) fail(`${name}: the picture ${show(p)} is not 4:3`);
   if (g.hits.some((h) => h !== 'display')) fail(`${name}: on the picture a finger meets ${g.hits.join(' ')}`);
@@ -175,9 +180,17 @@ async function open(browser, base, device, query, before, viewport) {
   if (before) await page.evaluateOnNewDocument(before);
   if (device) await page.emulate(typeof device === 'string' ? KnownDevices[device] : device);
   await page.goto(base + 'index.html?' + query);
-  await page.waitForFunction(() => window.minsurf && minsurf.page.firstWait > 0, { timeout: 60000 });
-  await sleep(200);  // the first frame painted
+  await page.waitForFunction(() => window.minsurf && minsurf.page.firstWait > 0 && minsurf.page.firstFrame > 0,
+    { timeout: 60000 });
+  await settled(page);
   return page;
+}
+
+// The layout done and the picture painted again (the display repaints when it
+// is resized, before the next frame).
+async function settled(page) {
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  await sleep(50);
 }
 
 // The same screen at two device pixels per CSS pixel, for small screenshots
@@ -201,14 +214,14 @@ const sharp = (name) => ({ ...KnownDevices[name], viewport: { ...KnownDevices[na
         if (screen === 'Galaxy S5')
           await page.screenshot({ path: path.join(out, upright ? 'touch-upright.png' : 'touch-sideways.png') });
         await tapAt(page, '#menu');
-        await sleep(100);
+        await settled(page);
         const m = await page.evaluate(geometry);
         checkLayout(name + ' (menu)', m, upright, ['menu', 'help', 'sound', 'slower', 'faster', 'shot', 'fullscreen']);
         if (m.buttons.length) fail(name + ': the keys stay with the menu open');
         for (const id of ['sound', 'slower', 'faster', 'shot', 'fullscreen'])
           if (m.others[id] && m.others[id].h < 44) fail(`${name}: the control ${id} is ${show(m.others[id])}, under 44 px`);
         await tapAt(page, '#menu');
-        await sleep(100);
+        await settled(page);
         if ((await page.evaluate(geometry)).buttons.length !== LABELS.length) fail(name + ': the keys are not back after the menu');
         await page.close();
       }
@@ -247,7 +260,7 @@ const sharp = (name) => ({ ...KnownDevices[name], viewport: { ...KnownDevices[na
     for (const step of SESSION) {
       if (step === 'sideways') {
         await page.setViewport(KnownDevices['Galaxy S5 landscape'].viewport);
-        await sleep(300);
+        await settled(page);
         checkLayout('turned sideways', await page.evaluate(geometry), false, ['menu']);
         continue;
       }
@@ -260,7 +273,7 @@ const sharp = (name) => ({ ...KnownDevices[name], viewport: { ...KnownDevices[na
       }
       for (let i = 0; i < (twice ? 2 : 1); ++i) expected.push(key);
       if (++taps === 1) {
-        await sleep(300);
+        for (const until = Date.now() + 5000; Date.now() < until && (await audio()) !== 'running';) await sleep(50);
         if ((await audio()) !== 'running') fail('the sound after the first tap: ' + (await audio()));
         if (await noticeShown()) fail('the sound notice stays after the first tap');
       }
@@ -268,7 +281,7 @@ const sharp = (name) => ({ ...KnownDevices[name], viewport: { ...KnownDevices[na
     await shows(page, path.join(shots, 'result.png'), 'the session by taps');
     checkLayout('the result screen sideways', await page.evaluate(geometry), false, ['menu']);
     await page.setViewport(KnownDevices['Galaxy S5'].viewport);
-    await sleep(300);
+    await settled(page);
     const g = await page.evaluate(geometry);
     checkLayout('the result screen upright', g, true, ['menu']);
     if (g.scale !== 1) fail('a double tap zoomed to ' + g.scale);
