@@ -37,8 +37,9 @@
   // The largest 4:3 picture in the display, its width a multiple of 640 where it fits.
   function pictureRect(ow, oh) {
     let w = ow * 3 <= oh * 4 ? ow : Math.floor(oh * 4 / 3);
-    // On a touch screen (web/touch.js) the picture fills its room: whole steps
-    // would leave it small there, and its pixels are too small to see unevenness.
+    // On a touch screen (web/touch.js) the picture fills its room: a phone's
+    // whole step would leave it at little more than half the width, and its
+    // dense pixels do not show the uneven ones between steps.
     const steps = !document.documentElement.classList.contains('touch');
     if (w >= 640 && steps) w = Math.floor(w / 640) * 640;
     const h = Math.floor(w * 3 / 4);
