@@ -4,8 +4,10 @@
 // screens (the keys never over the picture, no scrolling, keys of 44 CSS px and
 // more, the menu and the end line in the keys' place); a whole session by taps
 // alone (touch events through the browser's input pipeline) ending with the
-// native last frame and status; each tap typing its key once; a double tap
-// zooming nothing; the sound starting at the first tap under the browsers'
+// native last frame and status; each tap typing its key once, a double tap
+// twice; a double tap zooming nothing (headless Chromium zooms on none, so the
+// touch-action that keeps a phone from it is checked as well); the phone turned
+// in the middle of the session; the sound starting at the first tap under the browsers'
 // rule for audio (a context may start only after a user activation, which a
 // finger's release gives and its press does not). Screenshots of the layout go
 // to OUTDIR (and, small, to DOCS_DIR when given).
