@@ -74,8 +74,10 @@
         sharpContext.drawImage(frameCanvas, 0, 0, sw, sh);
         source = sharpCanvas;
       }
+      // Bilinear from the whole multiple; averaging where the picture is
+      // smaller than the frame itself.
       displayContext.imageSmoothingEnabled = true;
-      displayContext.imageSmoothingQuality = 'high';
+      displayContext.imageSmoothingQuality = w < fw || h < fh ? 'high' : 'low';
     } else {
       displayContext.imageSmoothingEnabled = false;
     }
@@ -143,6 +145,7 @@
     if (press(e)) e.preventDefault();
   });
   document.addEventListener('pointerdown', () => startAudio());
+  document.addEventListener('pointerup', () => startAudio());
 
   // ---- sound: tones at the times the program gives, on the page's clock
   // (performance.now); Web Audio starts at the first key or click.
@@ -170,7 +173,13 @@
   function hideNotice() { $('notice').style.visibility = 'hidden'; }
 
   function startAudio() {
-    if (audio || script) return;
+    if (script) return;
+    if (audio) {
+      // A finger's press is no user activation yet (its release is): a context
+      // made then waits suspended for the next one.
+      if (audio.state === 'suspended') audio.resume();
+      return;
+    }
     const Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return;
     audio = new Context();

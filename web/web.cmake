@@ -59,6 +59,6 @@ target_link_options(gi2svg PRIVATE -O2 -sMODULARIZE -sEXPORT_NAME=gi2svgModule -
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web,node "-sEXPORTED_RUNTIME_METHODS=['FS','callMain']")
 
 # Our own page beside the programs.
-foreach(file index.html page.js page.css)
+foreach(file index.html page.js page.css touch.js touch.css)
   configure_file(${CMAKE_SOURCE_DIR}/web/${file} ${CMAKE_BINARY_DIR}/${file} COPYONLY)
 endforeach()

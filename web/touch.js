@@ -1,0 +1,137 @@
+// Keys a finger can press: on a touch screen (a phone, a tablet), or when asked
+// with ?touch=1 (?touch=0 keeps them away), the page shows a block of large keys
+// under the picture, or beside it when the screen lies sideways (web/touch.css).
+// A tap types its key once, through the same path as the keyboard
+// (minsurf.press, web/page.js). The page's other controls and its help fold
+// into a menu in the keys' place.
+//
+// Loaded before page.js: the layout is set before the first frame is painted.
+'use strict';
+(function () {
+  const asked = new URLSearchParams(location.search).get('touch');
+  const coarse = window.matchMedia && matchMedia('(pointer: coarse)').matches;
+  if (!(asked === '1' || (asked !== '0' && coarse))) return;
+
+  // The keys. label: what the key shows; say: what it does, in Russian and in
+  // English, under the label; aria: its English name as a keyboard has it; key,
+  // code: the KeyboardEvent fields minsurf.press takes. up, side: where it sits
+  // upright (6 columns, 4 rows) and sideways (4 columns, 6 rows), as
+  // [row, column, columns spanned]. A key without a place takes the first free
+  // cell: upright row 4 column 3, sideways row 5 column 4 are kept free for one
+  // more key (a pause key).
+  const KEYS = [
+    { label: '7', key: '7', code: 'Digit7', up: [1, 1], side: [1, 1] },
+    { label: '8', key: '8', code: 'Digit8', up: [1, 2], side: [1, 2] },
+    { label: '9', key: '9', code: 'Digit9', up: [1, 3], side: [1, 3] },
+    { label: '4', key: '4', code: 'Digit4', up: [2, 1], side: [2, 1] },
+    { label: '5', key: '5', code: 'Digit5', up: [2, 2], side: [2, 2] },
+    { label: '6', key: '6', code: 'Digit6', up: [2, 3], side: [2, 3] },
+    { label: '1', key: '1', code: 'Digit1', up: [3, 1], side: [3, 1] },
+    { label: '2', key: '2', code: 'Digit2', up: [3, 2], side: [3, 2] },
+    { label: '3', key: '3', code: 'Digit3', up: [3, 3], side: [3, 3] },
+    { label: '0', key: '0', code: 'Digit0', up: [4, 1, 2], side: [4, 1] },
+    { label: '.', key: '.', code: 'Period', up: [3, 4], side: [4, 2] },
+    { label: 'E', key: 'E', code: 'KeyE', shiftKey: true, up: [3, 5], side: [4, 3] },
+    { label: '\u2212', aria: '-', key: '-', code: 'Minus', up: [3, 6], side: [4, 4] },
+    { label: '\u232b', say: ['забой', 'back'], aria: 'Backspace', key: 'Backspace', code: 'Backspace', up: [1, 4], side: [2, 4] },
+    { label: 'Del', say: ['удалить', 'delete'], aria: 'Delete', key: 'Delete', code: 'Delete', up: [1, 5], side: [3, 4] },
+    { label: 'Esc', say: ['выход', 'exit'], aria: 'Esc', key: 'Escape', code: 'Escape', up: [1, 6], side: [1, 4] },
+    { label: '\u2190', aria: 'Left', key: 'ArrowLeft', code: 'ArrowLeft', up: [2, 4], side: [5, 1] },
+    { label: '\u2192', aria: 'Right', key: 'ArrowRight', code: 'ArrowRight', up: [2, 5], side: [5, 2] },
+    { label: 'F10', say: ['пусто', 'empty'], aria: 'F10', key: 'F10', code: 'F10', up: [2, 6], side: [5, 3] },
+    { label: 'Enter', say: ['ввод', 'enter'], aria: 'Enter', key: 'Enter', code: 'Enter', up: [4, 4, 3], side: [6, 1, 4] },
+  ];
+
+  const $ = (id) => document.getElementById(id);
+  const root = document.documentElement;
+  root.classList.add('touch');
+
+  const place = ([row, col, span]) => [String(row), span ? col + ' / span ' + span : String(col)];
+
+  // A tap types the key when the finger comes down, as a key does; the click
+  // that follows it is then not a second press. A click of its own (from the
+  // keyboard or an assistive technology, no pointer before it) types the key.
+  function tap(k) {
+    window.minsurf.press({ key: k.key, code: k.code, ctrlKey: false, shiftKey: !!k.shiftKey, altKey: false });
+  }
+  function keyButton(k) {
+    const b = document.createElement('button');
+    b.type = 'button';
+    b.tabIndex = -1;
+    b.setAttribute('aria-label', k.aria || k.label);
+    b.append(k.label);
+    if (k.say) for (const words of k.say) {
+      const s = document.createElement('small');
+      s.textContent = words;
+      b.append(s);
+    }
+    const [ur, uc] = k.up ? place(k.up) : ['auto', 'auto'];
+    const [sr, sc] = k.side ? place(k.side) : ['auto', 'auto'];
+    b.style.setProperty('--up-row', ur);
+    b.style.setProperty('--up-col', uc);
+    b.style.setProperty('--side-row', sr);
+    b.style.setProperty('--side-col', sc);
+    let pointed = false;
+    b.addEventListener('pointerdown', (e) => {
+      if (e.pointerType === 'mouse' && e.button !== 0) return;
+      e.preventDefault();  // no focus taken from the picture, no text selected
+      pointed = true;
+      b.classList.add('down');
+      tap(k);
+    });
+    const up = () => b.classList.remove('down');
+    for (const type of ['pointerup', 'pointercancel', 'pointerleave']) b.addEventListener(type, up);
+    b.addEventListener('click', (e) => {
+      e.preventDefault();
+      if (pointed) pointed = false;
+      else tap(k);
+    });
+    return b;
+  }
+
+  const keys = $('keys');
+  keys.setAttribute('role', 'group');
+  keys.setAttribute('aria-label', 'Клавиши · Keys');
+  for (const k of KEYS) keys.append(keyButton(k));
+  keys.addEventListener('contextmenu', (e) => e.preventDefault());
+  keys.hidden = false;
+
+  // The bar folded: a menu button and the sound notice on one line.
+  const line = document.createElement('div');
+  line.id = 'touchline';
+  const menu = document.createElement('button');
+  menu.id = 'menu';
+  menu.type = 'button';
+  menu.setAttribute('aria-expanded', 'false');
+  const showMenu = (open) => {
+    root.classList.toggle('menu', open);
+    menu.setAttribute('aria-expanded', String(open));
+    menu.textContent = open ? '\u2328' : '\u2630';
+    for (const words of open ? ['клавиши', 'keys'] : ['меню', 'menu']) {
+      const s = document.createElement('small');
+      s.textContent = words;
+      menu.append(s);
+    }
+    menu.setAttribute('aria-label', open ? 'Keys' : 'Menu');
+  };
+  showMenu(false);
+  menu.addEventListener('click', () => showMenu(!root.classList.contains('menu')));
+  const notice = $('notice');
+  notice.textContent = 'Звук — с первого нажатия · Sound starts with the first tap';
+  $('bar').prepend(line);
+  line.append(menu, notice);
+
+  // Fullscreen takes the whole page here: the keys stay with the picture.
+  $('fullscreen').addEventListener('click', (e) => {
+    e.stopImmediatePropagation();
+    if (document.fullscreenElement) document.exitFullscreen();
+    else if (root.requestFullscreen) root.requestFullscreen().catch(() => {});
+  }, true);
+
+  // At the end the end line with its Start again takes the keys' place.
+  const end = $('end');
+  new MutationObserver(() => {
+    root.classList.toggle('ended', !end.hidden);
+    if (!end.hidden) showMenu(false);
+  }).observe(end, { attributes: true, attributeFilter: ['hidden'] });
+})();
