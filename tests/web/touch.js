@@ -234,7 +234,10 @@ const sharp = (name) => ({ ...KnownDevices[name], viewport: { ...KnownDevices[na
       const page = await open(browser, base, null, 'fps=0', null, { width: 1400, height: 1100 });
       const g = await page.evaluate(geometry);
       if (g.touch || g.buttons.length) fail('desktop: keys on a page without a touch screen');
-      if (!g.picture || g.picture.w !== 1280) fail('desktop: the picture ' + show(g.picture) + ' is not at whole steps');
+      // The picture fills its room at 4:3, as the window does at any size.
+      const fills = g.picture && Math.abs(g.picture.w * 3 - g.picture.h * 4) < 8 &&
+        (Math.abs(g.picture.w - g.display.w) < 2 || Math.abs(g.picture.h - g.display.h) < 2);
+      if (!fills) fail('desktop: the picture ' + show(g.picture) + ' does not fill its room at 4:3');
       if (!g.others.help || !g.others.controls) fail('desktop: the help or the controls are folded away');
       const notice = await page.$eval('#notice', (e) => e.textContent);
       if (!notice.startsWith('Звук включится с первой клавиши')) fail('desktop: the notice says ' + notice);
