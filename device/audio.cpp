@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 
@@ -58,6 +59,20 @@ static int16_t tonesample(bool mute) {
   return mute ? 0 : static_cast<int16_t>(std::lround(level * env * s));
 }
 
+// The device went away under the player (unplugged, its sound server ended).
+// SDL goes on calling the callback at the device's pace with nowhere to send
+// the samples, so the music keeps its time in silence; this says so once. It is
+// called where SDL posts the event, on the audio thread; ours is the only
+// playback device open.
+static std::atomic<bool> lostsaid{false};
+static int onremoved(void*, SDL_Event* e) {
+  if (e->type == SDL_AUDIODEVICEREMOVED && !e->adevice.iscapture && !lostsaid.exchange(true)) {
+    std::fputs("sound: the audio device is gone; music plays silently\n", stderr);
+    std::fflush(stderr);
+  }
+  return 0;
+}
+
 static void callback(void*, Uint8* stream, int bytes) {
   int16_t* out = reinterpret_cast<int16_t*>(stream);
   int n = bytes / 2;
@@ -77,6 +92,7 @@ bool audioopen() {
     std::fprintf(stderr, "sound: no audio (%s); music plays silently\n", SDL_GetError());
     return false;
   }
+  SDL_AddEventWatch(onremoved, nullptr);
   SDL_AudioSpec want{}, have{};
   want.freq = rate;
   want.format = AUDIO_S16SYS;
@@ -86,6 +102,7 @@ bool audioopen() {
   device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (device == 0) {
     std::fprintf(stderr, "sound: no audio device (%s); music plays silently\n", SDL_GetError());
+    SDL_DelEventWatch(onremoved, nullptr);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
@@ -98,6 +115,7 @@ void audioclose() {
   if (device == 0) return;
   SDL_CloseAudioDevice(device);
   device = 0;
+  SDL_DelEventWatch(onremoved, nullptr);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 

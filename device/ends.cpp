@@ -2,6 +2,10 @@
 // and the interrupt signals all come to progexit, which runs the registered
 // clean-ups (files, sound, host) and leaves with the exit status.
 //
+// A display that goes away under the window comes to displaylost instead: only
+// the clean-ups that can do without the display, and the process leaves with
+// _exit.
+//
 // SIGINT, SIGTERM and SIGHUP only raise a flag; the next breakcheck ends the
 // program the orderly way, as after Ctrl+Break. A second signal before that ends
 // the process at once: the files lose nothing, since every fileput has already
@@ -55,27 +59,45 @@ bool interruptpending() { return interrupts > 0; }
 // register while the program is still being loaded.
 struct endstep {
   void (*run)();
-  bool alsothrown;
+  bool alsothrown, alsolost;
+  bool begun;  // a real end has run it (or is running it)
 };
 static endstep steps[8];
 static int stepcount = 0;
 
-void atend(void (*step)(), bool alsothrown) {
+void atend(void (*step)(), bool alsothrown, bool alsolost) {
   for (int i = 0; i < stepcount; ++i)
     if (steps[i].run == step) return;
-  if (stepcount < 8) steps[stepcount++] = {step, alsothrown};
+  if (stepcount < 8) steps[stepcount++] = {step, alsothrown, alsolost, false};
 }
 
 static std::string (*reportwriter)(std::string_view) = nullptr;
 void atreport(std::string (*writer)(std::string_view)) { reportwriter = writer; }
 
 static void cleanup(bool thrown) {
-  for (int i = stepcount - 1; i >= 0; --i)
-    if (!thrown || steps[i].alsothrown) steps[i].run();
+  for (int i = stepcount - 1; i >= 0; --i) {
+    if (thrown && !steps[i].alsothrown) continue;
+    if (!thrown) steps[i].begun = true;
+    steps[i].run();
+  }
 }
 
 static bool ending = false;  // an end in progress: a fault inside it must not recurse
 static std::string shown;    // what standard error shows of a report written on the screen
+static bool exiting = false; // progexit under way: its status and report
+static int endstatus = 0;
+static std::string endreport;
+
+// The report on standard error: the text screen down to its last written line,
+// or the report alone.
+static void writereport(std::string_view report) {
+  if (report.empty()) return;
+  std::string text = !shown.empty() ? shown : std::string(report);
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  text += '\n';
+  std::fputs(text.c_str(), stderr);
+  std::fflush(stderr);
+}
 
 void progexit(int status, std::string_view report) {
   if (throwing) {
@@ -85,16 +107,42 @@ void progexit(int status, std::string_view report) {
     throw programended{status, std::string(report)};
   }
   if (ending) _exit(status);
-  ending = true;
+  ending = exiting = true;
+  endstatus = status;
+  endreport = report;
   cleanup(false);
-  if (!report.empty()) {
-    std::string text = !shown.empty() ? shown : std::string(report);
-    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
-    text += '\n';  // the screen down to its last written line
-    std::fputs(text.c_str(), stderr);
-    std::fflush(stderr);
-  }
+  writereport(report);
   std::exit(status);
+}
+
+static bool gone = false;
+bool displaygone() { return gone; }
+
+// Reached from the window system's own error path. An end already under way
+// keeps its status and report (its window tear-down is where the loss showed);
+// the steps it has begun are not run again.
+void displaylost() {
+  static constexpr char line[] = "the display was lost: the window is gone\n";
+  if (throwing) {
+    cleanup(true);
+    ending = false;
+    shown.clear();
+    throw programended{5, ""};
+  }
+  gone = true;
+  bool under = exiting;
+  int status = under ? endstatus : 5;
+  std::string report = under ? endreport : "";
+  ending = exiting = true;
+  for (int i = stepcount - 1; i >= 0; --i)
+    if (steps[i].alsolost && !steps[i].begun) {
+      steps[i].begun = true;
+      steps[i].run();
+    }
+  writereport(report);
+  std::fputs(line, stderr);
+  std::fflush(stderr);
+  _exit(status);
 }
 
 // A line break and the report at the text cursor of mode 0. A graphics screen

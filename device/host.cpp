@@ -26,15 +26,19 @@ static steadyclock::time_point lastpresent, lastpump;
 
 // The end snapshot is kept when shots or a key script were asked for; it is
 // registered as the program loads, since an end before the host has started
-// keeps it too.
+// keeps it too. It runs also when the display has gone, and the window is then
+// let go as it stands: tearing it down would talk to the dead connection.
 void hostend() {
   if (settings().shotsok && (!settings().shots.empty() || settings().keysgiven)) hostshot("end");
   if (backend && backend->windowed()) {
-    backend.reset();
+    if (displaygone())
+      (void)backend.release();
+    else
+      backend.reset();
     started = false;
   }
 }
-static const bool endregistered = (atend(hostend), true);
+static const bool endregistered = (atend(hostend, false, true), true);
 
 void hoststart() {
   if (started) return;

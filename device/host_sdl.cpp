@@ -4,10 +4,12 @@
 // events become key texts; a few hotkeys belong to the window itself.
 #include <SDL.h>
 
+#include <strings.h>
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <sys/stat.h>
 
 #include "device/cp866.h"
 #include "device/ends.h"
@@ -30,6 +32,25 @@ static std::string numberedfile(const std::string& stem) {
     if (stat(name, &st) != 0 && errno == ENOENT) return name;
   }
   return stem + "-999.png";
+}
+
+// A video driver that shows a window: X11 or Wayland, or whichever one
+// SDL_VIDEODRIVER (a comma-separated list) names. SDL falls back by itself on
+// `offscreen` or `dummy` when no display answers, and a window there is seen
+// by no one.
+static bool showswindow(const char* driver) {
+  if (!driver) return false;
+  if (strcasecmp(driver, "x11") == 0 || strcasecmp(driver, "wayland") == 0) return true;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (!asked) return false;
+  std::string list = asked;
+  for (std::size_t at = 0; at <= list.size();) {
+    std::size_t comma = list.find(',', at);
+    if (comma == std::string::npos) comma = list.size();
+    if (strcasecmp(list.substr(at, comma - at).c_str(), driver) == 0) return true;
+    at = comma + 1;
+  }
+  return false;
 }
 
 // Key text of a key that gives no character by text input ("" for none).
@@ -89,7 +110,21 @@ class sdlwindow : public hostbackend {
   }
 
   bool open() {
+    // Unless told otherwise, SDL tries only the window systems whose display is
+    // named (else it also knocks at Wayland's default socket, and says so).
+    if (!std::getenv("SDL_VIDEODRIVER")) {
+      std::string drivers;
+      if (const char* d = std::getenv("DISPLAY"); d && *d) drivers = "x11";
+      if (const char* w = std::getenv("WAYLAND_DISPLAY"); w && *w) drivers += drivers.empty() ? "wayland" : ",wayland";
+      if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!showswindow(driver)) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      return false;
+    }
+    if (strcasecmp(driver, "x11") == 0) x11watch();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     int w = 640, h = 480;
     SDL_Rect usable;
@@ -147,7 +182,9 @@ class sdlwindow : public hostbackend {
  private:
   void handle(const SDL_Event& e) {
     switch (e.type) {
-      case SDL_QUIT: progend();
+      case SDL_QUIT:
+        if (waylandbroken(window)) displaylost();  // the compositor went away
+        progend();
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) present();
         break;

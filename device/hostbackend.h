@@ -1,7 +1,8 @@
 // The two ways of presenting the emulated adapter, behind host.cpp: a window
 // (host_sdl.cpp) or none at all (host_none.cpp). A backend calls nothing of the
 // host above it: window events go into the key buffer, closing the window is
-// progend, and the speed hotkeys reach the host through the setpace it is given.
+// progend, a display gone is displaylost, and the speed hotkeys reach the host
+// through the setpace it is given.
 #pragma once
 #include <memory>
 #include <string>
@@ -20,3 +21,9 @@ bool windowsystem();  // there is a display to open a window on (a web page alwa
 std::unique_ptr<hostbackend> windowbackend(const std::string& program, void (*setpace)(int beats));
 std::unique_ptr<hostbackend> headlessbackend();
 std::string programname();  // the executable's name, e.g. "minsurf"
+
+// The window systems beneath the SDL window (host_x11.cpp, host_wayland.cpp);
+// a display that goes away is displaylost.
+struct SDL_Window;
+void x11watch();                          // a broken X connection is displaylost
+bool waylandbroken(SDL_Window* window);   // its Wayland connection has failed

@@ -96,6 +96,7 @@ TEST_F(Ends, EveryEndClosesTheFilesWithTheirBytes) {
       {"progend", [] { progend(); }, 0},
       {"progstop", [] { progstop(); }, 1},
       {"runerror", [] { runerror("Overflow"); }, 2},
+      {"displaylost", [] { displaylost(); }, 5},
   };
   for (const endcase& c : cases) {
     fileopen(file.string(), 7);
@@ -196,6 +197,38 @@ TEST(EndStepsDeathTest, EveryEndRunsTheStepsLastRegisteredFirst) {
         progexit(3, "key script ended");
       },
       ::testing::ExitedWithCode(3), "^second registered\nfirst registered\nkey script ended\n$");
+}
+
+// A lost display runs only the steps that can do without it; when the loss
+// shows inside an end under way (its window tear-down), that end keeps its
+// status and report, and the step where it showed does not run again.
+void losedisplay() { displaylost(); }
+
+TEST(EndStepsDeathTest, ALostDisplayRunsOnlyTheStepsThatCanDoWithoutIt) {
+  EXPECT_EXIT(
+      {
+        endsthrow(false);
+        atend(tellfirst, false, true);
+        atend(tellsecond);
+        displaylost();
+      },
+      ::testing::ExitedWithCode(5), "^first registered\nthe display was lost: the window is gone\n$");
+  EXPECT_EXIT(
+      {
+        endsthrow(false);
+        atend(tellfirst, false, true);
+        atend(losedisplay, false, true);
+        progexit(3, "key script ended");
+      },
+      ::testing::ExitedWithCode(3),
+      "^first registered\nkey script ended\nthe display was lost: the window is gone\n$");
+}
+
+TEST_F(EndsDeathTest, ALostDisplaySaysSoAndKeepsTheBytes) {
+  std::string p = file.string();
+  EXPECT_EXIT(realend(p, [] { txtout("shown before"); displaylost(); }), ::testing::ExitedWithCode(5),
+              "^the display was lost: the window is gone\n$");
+  EXPECT_EQ(contents(file), "kept");
 }
 
 TEST_F(EndsDeathTest, SecondInterruptLeavesAtOnceKeepingTheBytes) {
