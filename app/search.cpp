@@ -296,12 +296,14 @@ void keep(int i) {
 
 // The value of the point Y, worked out by the caller: counted, shown, then one
 // poll of the keyboard. Esc ends the program; false: another key asks to abandon
-// the search.
+// the search. Ctrl+Break and the interrupt signals are taken here too, after
+// every evaluation: a search may run long.
 static bool evaluated(double value) {
   count = count + 1;
   F = value;
   showTrial(Y, N, value);
   std::string key = keypoll();
+  breakcheck();
   if (key.empty()) return true;
   if (key == "\x1b") progend();
   return false;

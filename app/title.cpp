@@ -4,6 +4,8 @@
 #include "app/title.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "app/state.h"
@@ -74,19 +76,53 @@ bool switched(int16_t& choice) {
 // scale widens a range by up to about 1.7.
 const double largest = 1E+38;
 
+const int16_t coordinatecells = 13;
+
+// The double form of a value in a field of the given cells. A form too long for
+// the field would be cut there and, accepted as it stands, read as another
+// number (1E39 is 9.999999999999999D+38, cut to 9.9999999999): it is shortened
+// to the fewest significant digits that still read as the very same value, or,
+// when no such form fits, the text stays as it was typed.
+std::string fieldform(double value, const std::string& typed, std::size_t cells) {
+  std::string full = numtext(value);
+  if (full.size() <= cells) return full;
+  for (int digits = 1; digits < 16; ++digits) {
+    char mantissa[40];
+    int exponent = 0;
+    std::snprintf(mantissa, sizeof mantissa, "%.*e", digits - 1, value);
+    std::string m(mantissa);
+    std::size_t e = m.find('e');
+    exponent = std::atoi(m.c_str() + e + 1);
+    m.erase(e);
+    if (m.find('.') != std::string::npos) m.erase(m.find_last_not_of('0') + 1);
+    if (!m.empty() && m.back() == '.') m.pop_back();
+    if (m[0] == '-') m.erase(0, 1);
+    char tail[16];
+    std::snprintf(tail, sizeof tail, "D%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+    std::string form = (value < 0 ? "-" : " ") + m + tail;
+    if (form.size() <= cells && textnum(form) == value) return form;
+  }
+  std::string kept = typed;
+  kept.erase(kept.find_last_not_of(' ') + 1);
+  return kept;
+}
+
 // One end-point coordinate: reopened while negative or too large for the
 // picture, zero ends the program.
 void coordinate(const char* label, int16_t y, std::string& buffer, double& value) {
   for (;;) {
     breakcheck();
     text(label, 100, y, opaque, white);
-    field(buffer, 125, y, 13);
+    field(buffer, 125, y, coordinatecells);
     value = textnum(buffer);
     if (!std::isfinite(value)) continue;  // beyond any real: the text stays as typed
-    buffer = numtext(value);
+    // Drawn in its double form; kept in one that the field, reopened now or on
+    // the next title screen, shows whole.
+    const std::string converted = numtext(value);
+    buffer = fieldform(value, buffer, coordinatecells);
     if (value < 0 || value > largest) continue;
     if (value == 0) progend();
-    text(buffer, 125, y, opaque, white);
+    text(converted, 125, y, opaque, white);
     return;
   }
 }

@@ -83,6 +83,8 @@ static void cleanup(bool thrown) {
 }
 
 static bool ending = false;  // an end in progress: a fault inside it must not recurse
+static bool signalend = false;  // ... and it is the end of SIGINT, SIGTERM or SIGHUP
+bool endbysignal() { return signalend; }
 static std::string shown;    // what standard error shows of a report written on the screen
 static bool exiting = false; // progexit under way: its status and report
 static int endstatus = 0;
@@ -102,7 +104,7 @@ static void writereport(std::string_view report) {
 void progexit(int status, std::string_view report) {
   if (throwing) {
     cleanup(true);
-    ending = false;
+    ending = signalend = false;
     shown.clear();
     throw programended{status, std::string(report)};
   }
@@ -112,6 +114,12 @@ void progexit(int status, std::string_view report) {
   endreport = report;
   cleanup(false);
   writereport(report);
+  // A signal's end leaves without running the destructors of what may hang on
+  // a display or a sound server already gone; the files are written out.
+  if (signalend) {
+    std::fflush(nullptr);
+    _exit(status);
+  }
   std::exit(status);
 }
 
@@ -171,6 +179,7 @@ void breakcheck() {
   bool signalled = interrupts > 0;
   if (!breakpending() && !signalled) return;
   interrupts = 0;
+  signalend = signalled;
   keyflush();
   reportline("*Break*");
   progexit(0, "*Break*");

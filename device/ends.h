@@ -25,6 +25,7 @@
 bool displaygone();  // displaylost is under way: a window is to be let go untouched
 void breakcheck();                                 // Ctrl+Break pending: "*Break*", then as progend
 bool interruptpending();                           // SIGINT/SIGTERM/SIGHUP seen (breakcheck acts on it)
+bool endbysignal();                                // the end in progress is a signal's
 
 // A service registers its clean-up when it starts; every end runs them, the last
 // registered first. A step alsothrown runs also when the end throws (tests), so

@@ -10,6 +10,7 @@
 #include "device/ends.h"
 #include "device/hostbackend.h"
 #include "device/keyscript.h"
+#include "device/pace.h"
 #include "device/settings.h"
 #include "device/shots.h"
 #include "device/textlog.h"
@@ -21,6 +22,7 @@ static std::unique_ptr<hostbackend> backend;
 static bool started = false;
 static bool windowed = false;                 // the backend's, kept at start
 static int beats = 0;                         // pace: beats a second, 0 unthrottled
+static paceschedule schedule;                 // deadlines of the drawn states
 static uint64_t shown = ~uint64_t(0);         // screen.generation last presented
 static steadyclock::time_point lastpresent, lastpump;
 
@@ -30,6 +32,9 @@ static steadyclock::time_point lastpresent, lastpump;
 // let go as it stands: tearing it down would talk to the dead connection.
 void hostend() {
   if (settings().shotsok && (!settings().shots.empty() || settings().keysgiven)) hostshot("end");
+  // A signal may come as the desktop session ends, the display going with it:
+  // nothing of the window is torn down then (the process's end frees it).
+  if (endbysignal()) return;
   if (backend && backend->windowed()) {
     if (displaygone())
       (void)backend.release();
@@ -54,6 +59,7 @@ void hoststart() {
   }
   windowed = backend->windowed();
   beats = settings().fps >= 0 ? settings().fps : windowed ? 30 : 0;
+  pacereset(schedule, beats);
   backend->retitle(beats);
   if (settings().keysgiven) keyscriptset(settings().keys);
   lastpresent = lastpump = steadyclock::now();
@@ -66,6 +72,7 @@ int hostpace() { return beats; }
 void hostsetpace(int b) {
   hoststart();
   beats = b;
+  pacereset(schedule, b);
   backend->retitle(beats);
 }
 
@@ -82,18 +89,17 @@ void hostpump() {
   lastpump = steadyclock::now();
 }
 
-// A newly drawn state waits until the one before has been shown for a beat.
-static void holdbeat(steadyclock::time_point now) {
-  auto due = lastpresent + std::chrono::nanoseconds(1000000000LL / beats);
-  while (now < due) {
-    int ms = int(std::chrono::duration_cast<milliseconds>(due - now).count());
-    if (backend->windowed()) {
-      backend->pump(ms > 0 ? ms : 0);
+// A newly drawn state waits for its deadline; a window takes its events meanwhile.
+static void holduntil(steadyclock::time_point due) {
+  for (auto now = steadyclock::now(); now < due; now = steadyclock::now()) {
+    auto left = due - now;
+    int ms = int(std::chrono::duration_cast<milliseconds>(left).count());
+    if (backend->windowed() && ms > 0) {
+      backend->pump(ms);
       lastpump = steadyclock::now();
     } else {
-      std::this_thread::sleep_for(due - now);
+      std::this_thread::sleep_for(left);
     }
-    now = steadyclock::now();
   }
 }
 
@@ -102,16 +108,18 @@ static void holdbeat(steadyclock::time_point now) {
 // under a microsecond, the events come every 4 ms).
 static unsigned quietpolls = 0;
 
-void hostpoll() {
+void hostpoll(bool keyswaiting) {
   if (started && screen.generation == shown) {
     if (!windowed) return;
     if (++quietpolls % 16 != 0) return;
   }
   hoststart();
   auto now = steadyclock::now();
-  if (screen.generation != shown) {
+  // Keys waiting are taken as they come: nothing is held or shown until the
+  // program has caught up with them.
+  if (screen.generation != shown && !keyswaiting) {
     if (beats > 0) {
-      holdbeat(now);
+      holduntil(pacedue(schedule, now));
       hostpresent();
     } else if (!backend->windowed() || now - lastpresent >= milliseconds(15)) {
       hostpresent();

@@ -7,12 +7,14 @@
 void hoststart();                        // open the window / headless host (once; later calls do nothing)
 void hostpump();                         // take pending window events into the key buffer
 void hostpresent();                      // show the visible page / text screen now
-void hostend();                          // end.png/end.txt, close the window (every end runs it)
+void hostend();                          // end.png/end.txt, close the window (every end runs it;
+                                         // a signal's end leaves the window alone)
 bool hostheadless();                     // no window
 
-// The keyboard's turns: hostpoll on every keypoll (cheap; paces drawn states),
-// hostidle on every keyidle (shows the screen, waits a little for events).
-void hostpoll();
+// The keyboard's turns: hostpoll on every keypoll (cheap; shows a newly drawn
+// state at its deadline, unless keys are waiting), hostidle on every keyidle
+// (shows the screen, waits a little for events).
+void hostpoll(bool keyswaiting = false);
 void hostidle();
 int hostpace();                                     // beats a second, 0 unthrottled
 void hostsetpace(int beats);

@@ -1,15 +1,19 @@
 // The window host: an SDL2 window showing the emulated monitor. Every mode fills a
 // 4:3 picture as on monitors of its time (640x350 and 640x200 stretched
-// vertically, 640x480 square), letterboxed and scaled by nearest pixel. Window
-// events become key texts; a few hotkeys belong to the window itself.
+// vertically, 640x480 square), letterboxed, scaled sharply to any size
+// (framescale). Window events become key texts; a few hotkeys belong to the
+// window itself.
 #include <SDL.h>
 
 #include <strings.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+
+#include <vector>
 
 #include "device/cp866.h"
 #include "device/ends.h"
@@ -17,6 +21,7 @@
 #include "device/hostbackend.h"
 #include "device/keybuffer.h"
 #include "device/keycodes.h"
+#include "device/pace.h"
 #include "device/png.h"
 #include "device/raster.h"
 #include "device/soundqueue.h"
@@ -103,8 +108,6 @@ class sdlwindow : public hostbackend {
  public:
   sdlwindow(std::string program, void (*setpace)(int)) : name(std::move(program)), setpace(setpace) {}
   ~sdlwindow() override {
-    if (texture) SDL_DestroyTexture(texture);
-    if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
@@ -124,39 +127,62 @@ class sdlwindow : public hostbackend {
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
       return false;
     }
-    if (strcasecmp(driver, "x11") == 0) x11watch();
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    if (strcasecmp(driver, "x11") == 0) {
+      x11watch();
+      // The window's own shared-memory image takes the scaled picture, with no
+      // renderer between (a software one only copies it again).
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     int w = 640, h = 480;
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= 1280 + 40 && usable.h >= 960 + 80)
-      w = 1280, h = 960;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) openingsize(usable.w, usable.h, w, h);
     window = SDL_CreateWindow(name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) return false;
-    renderer = SDL_CreateRenderer(window, -1, 0);
-    if (!renderer) return false;
+    SDL_SetWindowMinimumSize(window, 160, 120);
+    if (!SDL_GetWindowSurface(window)) return false;
     SDL_StartTextInput();
     return true;
   }
 
   bool windowed() const override { return true; }
 
-  void present() override {
+  void present() override { show(false); }
+
+  // The picture into the window's surface, asked for on every present (a
+  // fullscreen switch may change its size before any event tells): the whole
+  // of it after a change of size or an exposure, else only the part of the
+  // picture that changed since it was last shown.
+  void show(bool whole) {
     framerender(frame);
-    if (!texture || texturew != frame.width || textureh != frame.height) {
-      if (texture) SDL_DestroyTexture(texture);
-      texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, frame.width,
-                                  frame.height);
-      texturew = frame.width, textureh = frame.height;
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface) return;
+    SDL_Rect dst = picturerect(surface->w, surface->h);
+    if (dst.w <= 0 || dst.h <= 0) return;
+    whole = whole || surface->w != shownw || surface->h != shownh;
+    framebox part{0, 0, dst.w, dst.h}, changed;
+    if (!whole) {
+      if (!framechanged(shown, frame, changed)) return;
+      part = framescaled(changed, frame.width, dst.w, frame.height, dst.h);
     }
-    SDL_UpdateTexture(texture, nullptr, frame.pixels.data(), frame.width * 4);
-    int ow, oh;
-    SDL_GetRendererOutputSize(renderer, &ow, &oh);
-    SDL_Rect dst = picturerect(ow, oh);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, texture, nullptr, &dst);
-    SDL_RenderPresent(renderer);
+    if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    const int pw = part.x1 - part.x0, ph = part.y1 - part.y0;
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    uint8_t* at = static_cast<uint8_t*>(surface->pixels) + std::size_t(dst.y + part.y0) * surface->pitch +
+                  std::size_t(dst.x + part.x0) * surface->format->BytesPerPixel;
+    if (surface->format->format == SDL_PIXELFORMAT_RGB888) {
+      framescalepart(frame, dst.w, dst.h, part, reinterpret_cast<uint32_t*>(at), surface->pitch / 4);
+    } else {
+      scaled.resize(std::size_t(pw) * ph);
+      framescalepart(frame, dst.w, dst.h, part, scaled.data(), pw);
+      SDL_ConvertPixels(pw, ph, SDL_PIXELFORMAT_RGB888, scaled.data(), pw * 4, surface->format->format, at,
+                        surface->pitch);
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    SDL_Rect r = whole ? SDL_Rect{0, 0, surface->w, surface->h} : SDL_Rect{dst.x + part.x0, dst.y + part.y0, pw, ph};
+    SDL_UpdateWindowSurfaceRects(window, &r, 1);
+    std::swap(shown, frame);
+    shownw = surface->w, shownh = surface->h;
   }
 
   void pump(int waitms) override {
@@ -167,16 +193,31 @@ class sdlwindow : public hostbackend {
 
   void retitle(int b) override {
     beats = b;
-    std::string t = name + (b ? " (" + std::to_string(b) + " frames a second)" : " (unthrottled)");
+    std::string pace = b == 0 ? "unthrottled" : b == 1 ? "1 frame a second" : std::to_string(b) + " frames a second";
+    std::string t = name + " (" + pace + (soundmuted() ? ", sound off)" : ")");
     SDL_SetWindowTitle(window, t.c_str());
   }
 
-  // The largest 4:3 picture in the output, its width a multiple of 640 where it fits.
+  // The largest 4:3 picture in the output, centred, its sides rounded to the
+  // nearest pixel.
   static SDL_Rect picturerect(int ow, int oh) {
-    int w = ow * 3 <= oh * 4 ? ow : oh * 4 / 3;
-    if (w >= 640) w = w / 640 * 640;
-    int h = w * 3 / 4;
+    int w, h;
+    if (ow * 3 >= oh * 4) {
+      h = oh, w = std::min(ow, (oh * 4 + 1) / 3);
+    } else {
+      w = ow, h = std::min(oh, (ow * 3 + 2) / 4);
+    }
     return {(ow - w) / 2, (oh - h) / 2, w, h};
+  }
+
+  // The window opens at 4:3, about 85% of the usable screen's height (less if the
+  // width is short), never below 640x480 unless the screen is.
+  static void openingsize(int uw, int uh, int& w, int& h) {
+    h = uh * 85 / 100;
+    w = (h * 4 + 1) / 3;
+    if (w > uw * 95 / 100) w = uw * 95 / 100, h = (w * 3 + 2) / 4;
+    if (w < 640 && uw >= 640 && uh >= 480) w = 640, h = 480;
+    if (w < 160) w = 160, h = 120;
   }
 
  private:
@@ -186,7 +227,7 @@ class sdlwindow : public hostbackend {
         if (waylandbroken(window)) displaylost();  // the compositor went away
         progend();
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) present();
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) show(true);
         break;
       case SDL_KEYDOWN:
         if (!hotkey(e.key.keysym)) keydown(e.key.keysym);
@@ -217,43 +258,71 @@ class sdlwindow : public hostbackend {
   bool hotkey(const SDL_Keysym& k) {
     bool ctrl = k.mod & KMOD_CTRL, alt = k.mod & KMOD_ALT;
     if (alt && (k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER)) {
-      fullscreen = !fullscreen;
-      SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+      togglefullscreen();
       return true;
     }
     if (!ctrl) return false;
     switch (k.sym) {
       case SDLK_F5: screenshot(); return true;
       case SDLK_F6: rastersave(numberedfile("raster")); return true;
-      case SDLK_F8: soundmute(!soundmuted()); return true;
+      case SDLK_F8:
+        soundmute(!soundmuted());
+        retitle(beats);
+        return true;
       case SDLK_F11: slower(); return true;
       case SDLK_F12: faster(); return true;
       default: return false;
     }
   }
 
+  // Fullscreen is the window manager's to give. With none (a bare X server) a
+  // fullscreen request changes nothing on the screen though SDL takes the new
+  // size for granted, so the window itself is moved over the whole display
+  // instead, and put back where it was on the way out.
+  void togglefullscreen() {
+    fullscreen = !fullscreen;
+    if (managed()) {
+      SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+      return;
+    }
+    if (fullscreen) {
+      SDL_GetWindowPosition(window, &keptx, &kepty);
+      SDL_GetWindowSize(window, &keptw, &kepth);
+      SDL_Rect all;
+      if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &all) != 0) return;
+      SDL_SetWindowBordered(window, SDL_FALSE);
+      SDL_SetWindowPosition(window, all.x, all.y);
+      SDL_SetWindowSize(window, all.w, all.h);
+    } else {
+      SDL_SetWindowBordered(window, SDL_TRUE);
+      SDL_SetWindowSize(window, keptw, kepth);
+      SDL_SetWindowPosition(window, keptx, kepty);
+    }
+    show(true);
+  }
+
+  // A window manager runs: anywhere but on X, or on X when the root window names one.
+  bool managed() const { return x11managed(window); }
+
   void screenshot() {
     framepicture f, big;
     framerender(f);
-    framestretch(f, 1280, 960, big);
+    framescale(f, 1280, 960, big);
     pngsave(numberedfile(name), big.width, big.height, big.pixels);
   }
 
-  void slower() { setpace(beats == 0 ? 512 : std::max(1, beats / 2)); }
-  void faster() {
-    int b = beats * 2;
-    setpace(b == 0 || b > 1000 ? 0 : b);
-  }
+  void slower() { setpace(pacestep(beats, -1)); }
+  void faster() { setpace(pacestep(beats, +1)); }
 
   std::string name;
   void (*setpace)(int);
   int beats = 0;  // the pace the title shows
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
-  int texturew = 0, textureh = 0;
+  int shownw = 0, shownh = 0;  // the surface's size when last shown
   bool fullscreen = false;
-  framepicture frame;
+  int keptx = 0, kepty = 0, keptw = 640, kepth = 480;  // the window before fullscreen (no window manager)
+  framepicture frame, shown;      // the picture now and as last shown
+  std::vector<uint32_t> scaled;   // for a surface of another pixel format
 };
 }  // namespace
 

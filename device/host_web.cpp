@@ -27,6 +27,7 @@
 #include "device/hostbackend.h"
 #include "device/keybuffer.h"
 #include "device/keycodes.h"
+#include "device/pace.h"
 #include "device/raster.h"
 #include "device/soundqueue.h"
 
@@ -113,16 +114,15 @@ static std::string rastername() {
   return "raster-999.png";
 }
 
-// The pace ladder as in the window: halving from unthrottled starts at 512,
-// doubling past 1000 is unthrottled.
+// The pace steps along the window's ladder (pacestep), both ways.
 static void command(int c, int beats, void (*setpace)(int)) {
   switch (c) {
     case mutetoggle:
       soundmute(!soundmuted());
       pagemuted(soundmuted());
       break;
-    case slower: setpace(beats == 0 ? 512 : std::max(1, beats / 2)); break;
-    case faster: setpace(beats * 2 == 0 || beats * 2 > 1000 ? 0 : beats * 2); break;
+    case slower: setpace(pacestep(beats, -1)); break;
+    case faster: setpace(pacestep(beats, +1)); break;
     case raster: rastersave(rastername()); break;
     default: break;
   }

@@ -26,4 +26,5 @@ std::string programname();  // the executable's name, e.g. "minsurf"
 // a display that goes away is displaylost.
 struct SDL_Window;
 void x11watch();                          // a broken X connection is displaylost
+bool x11managed(SDL_Window* window);      // a window manager runs on the window's X screen
 bool waylandbroken(SDL_Window* window);   // its Wayland connection has failed

@@ -6,19 +6,21 @@
 #include "device/host.h"
 #include "device/keyscript.h"
 
-// Each poll shows a newly drawn state (at the pace) and lets a script type one key.
+// Each poll shows a newly drawn state (at the pace) and lets a script type one
+// key. Keys already waiting are handed out at once, never held by the pace.
 std::string keypoll() {
-  hostpoll();
+  hostpoll(keywaiting());
   keyscriptrelease();
   return keytake();
 }
 
-// The program waits for a key: {wait} and {shot} steps of a script are passed now.
+// The program waits for a key: {wait} and {shot} steps of a script are passed now,
+// and Ctrl+Break and the signals are taken at once.
 // With the script used up and no window to type in, nothing can come any more:
 // a Ctrl+Break it typed last still ends the program as Ctrl+Break does.
 void keyidle() {
   hostidle();
-  if (interruptpending()) breakcheck();  // a signal while waiting ends the program now
+  breakcheck();  // Ctrl+Break or a signal while waiting ends the program now
   if (keywaiting()) return;
   keyscriptidle();
   if (keyscriptdone() && hostheadless()) {

@@ -116,6 +116,9 @@ int musqueue() {
 }
 
 void soundend() {
+  // A signal's end leaves the audio device alone: its sound server may have
+  // gone with the desktop session (the process's end closes it).
+  if (endbysignal()) return;
   if (current == player::device) audioclose();
   current = player::closed;
 }

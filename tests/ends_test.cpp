@@ -136,6 +136,18 @@ TEST_F(Ends, InterruptSignalsEndAsCtrlBreak) {
   }
 }
 
+// A wait for a key takes Ctrl+Break and the signals at once: no key needs to
+// come first.
+TEST_F(Ends, WaitingForAKeyTakesBreakAtOnce) {
+  keypush(std::string(2, '\0'));
+  programended e = ending([] { keywait(); });
+  EXPECT_EQ(e.report, "*Break*");
+  std::raise(SIGTERM);
+  e = ending([] { keywait(); });
+  EXPECT_EQ(e.status, 0);
+  EXPECT_EQ(e.report, "*Break*");
+}
+
 // The real ends leave the process: each runs in a child.
 using EndsDeathTest = Ends;
 

@@ -163,4 +163,25 @@ TEST(Pace, DrawnStatesStayABeat) {
   EXPECT_LT(idle - drawn, std::chrono::seconds(1));  // held polls would take 20 s
   scrmode(0);
 }
+
+// Keys waiting are handed out as they come, whatever the pace: at one beat a
+// second, 200 keys each drawing a new state take far less than a second (held,
+// they would take 200 s); the state is shown once they are all taken.
+TEST(Pace, KeysWaitingAreNotHeld) {
+  scrmode(12);
+  keyflush();
+  keyscriptset("");
+  hostsetpace(1);
+  keypoll();
+  for (int i = 0; i < 200; ++i) keypush("a");
+  auto start = steady_clock::now();
+  int taken = 0;
+  for (; taken < 200 && !keypoll().empty(); ++taken) pixset(taken, 1, 15);
+  auto end = steady_clock::now();
+  keypoll();  // nothing waits now: the state is shown at its deadline
+  hostsetpace(0);
+  EXPECT_EQ(taken, 200);
+  EXPECT_LT(end - start, std::chrono::seconds(1));
+  scrmode(0);
+}
 }  // namespace

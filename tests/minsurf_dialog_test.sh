@@ -102,6 +102,20 @@ has "$(line 125 150 1 15 ' 1D+38')" 1
 has "$(line 125 170 1 15 '1E999        ')" 1
 has "$(line 125 170 1 15 ' 1D+38')" 1
 has "$replayprompt" 1
+# A reopened field shows nothing that, accepted as it stands, reads as another
+# number: 1E39 (whose 16-digit form 9.999999999999999D+38 the field would cut to
+# 9.9999999999) comes back as 1D+39 and Enter refuses it again. An accepted
+# value is drawn in its double form and kept in one the field shows whole on
+# the next title screen: the shortest that reads as the same number, or as typed.
+session cut '{enter}1E39{enter}{enter}{esc}1.2345678E-20{enter}{esc}0.0823495{enter}{enter}{enter}x{enter}{enter}{f10}'
+ended 0
+has "$(line 125 150 1 15 ' 1D+39       ')" 2
+lacks "$(line 125 150 1 15 ' 9.9999999999')"
+has "$x1prompt" 4
+has "$(line 125 150 1 15 ' 1.2345678D-20')" 2
+has "$(line 125 170 1 15 ' 8.234950000000001D-02')" 1
+has "$(line 125 150 1 15 '1.2345678E-20')" 1
+has "$(line 125 170 1 15 ' 8.23495D-02 ')" 1
 session x1zero '{enter}0{enter}'
 ended 0
 lacks "$y1prompt"

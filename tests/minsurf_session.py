@@ -28,6 +28,24 @@ def single(v):
         return math.copysign(math.inf, v)
 
 
+def fieldform(v, typed, cells=13):
+    """The text a 13-cell field keeps for v: the double form when it fits, else
+    the shortest D form that reads back as v exactly, else the text as typed."""
+    full = numtext_double(v)
+    if len(full) <= cells:
+        return full
+    for digits in range(1, 16):
+        mantissa, exponent = ('%.*e' % (digits - 1, abs(v))).split('e')
+        if '.' in mantissa:
+            mantissa = mantissa.rstrip('0').rstrip('.')
+        e = int(exponent)
+        form = ('-' if v < 0 else ' ') + mantissa + 'D' + ('-' if e < 0 else '+') + '%02d' % abs(e)
+        back = textnum(form)
+        if len(form) <= cells and not isinstance(back, tuple) and back == v:
+            return form
+    return typed.decode('cp866').rstrip(' ')
+
+
 def numtext_int(v):
     return (' ' if v >= 0 else '-') + str(abs(v))
 
@@ -305,12 +323,12 @@ class Session:
                 v = float(radix(v))
             if math.isinf(v):           # beyond every double: reopened as typed
                 continue
-            setattr(self, name, numtext_double(v).encode())
+            setattr(self, name, fieldform(v, text).encode('cp866'))
             if 0 <= v <= 1e38:          # the largest the picture's windows hold
                 break
         if v == 0:
             raise Ended(0)
-        self.draw(getattr(self, name), 125, y, 1, 15)
+        self.draw(numtext_double(v).encode(), 125, y, 1, 15)
         return v
 
     def choose(self, prompt, y, choices, name):

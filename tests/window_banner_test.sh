@@ -21,15 +21,12 @@ for adapter in vga ega; do
   sleep 0.3
   eval "$(xdotool getwindowgeometry --shell "$wid")"
   import -window root -crop ${WIDTH}x${HEIGHT}+${X}+${Y} +repage win.png || fail "cannot capture the screen"
-  # The picture: the largest 4:3 rectangle, its width a multiple of 640 where it fits, centred.
-  w=$(( WIDTH * 3 <= HEIGHT * 4 ? WIDTH : HEIGHT * 4 / 3 ))
-  (( w >= 640 )) && w=$(( w / 640 * 640 ))
-  h=$(( w * 3 / 4 ))
-  convert win.png -crop ${w}x${h}+$(( (WIDTH - w) / 2 ))+$(( (HEIGHT - h) / 2 )) +repage \
-    -filter point -resize 640x${rows}\! seen.png
+  # The picture: the largest 4:3 rectangle, centred, brought back to the shot's size.
+  read -r w h x y < <(picturerect $WIDTH $HEIGHT)
+  seen win.png $rows seen.png
   size=$(identify -format '%wx%h' banner.png)
   [ "$size" = "640x$rows" ] || fail "$adapter: shot is $size"
-  diff=$(compare -metric AE seen.png banner.png null: 2>&1)
+  diff=$(differing seen.png banner.png)
   [ "${diff%%.*}" -le 600 ] || fail "$adapter: $diff pixels of the window differ from the shot"
   echo "$adapter: window ${WIDTH}x${HEIGHT}, picture ${w}x${h}, $diff pixels differ"
   kill $pid 2>/dev/null

@@ -14,25 +14,14 @@ wid=$(xdotool search --onlyvisible --name '^keys' | head -1)
 waitfor '[ -f typed.png ]' || fail "the script's shot was never taken"
 sleep 0.5
 
-# The picture in a window of W x H: the largest 4:3 rectangle, its width a
-# multiple of 640 where it fits, centred.
-picture() {
-  local W=$1 H=$2 w
-  w=$(( W * 3 <= H * 4 ? W : H * 4 / 3 ))
-  (( w >= 640 )) && w=$(( w / 640 * 640 ))
-  echo "$w $(( w * 3 / 4 )) $(( (W - w) / 2 )) $(( (H - w * 3 / 4) / 2 ))"
-}
-
-# Capture the window, cut out its picture, bring it back to 640x480 by nearest
-# pixel and count the pixels that differ from the shot.
+# Capture the window: its picture is the largest 4:3 rectangle, centred, and
+# shows every pixel of the shot by its share (windowpicture.py).
 checkwindow() {
   eval "$(xdotool getwindowgeometry --shell "$wid")"
   import -window root -crop ${WIDTH}x${HEIGHT}+${X}+${Y} +repage win.png || fail "cannot capture the screen"
   W=$WIDTH H=$HEIGHT
-  read w h x y < <(picture $W $H)
-  convert win.png -crop ${w}x${h}+${x}+${y} +repage -filter point -resize 640x480\! seen.png
-  diff=$(compare -metric AE seen.png typed.png null: 2>&1)
-  [ "${diff%%.*}" -le 300 ] || fail "window ${W}x${H}: $diff pixels differ from the shot"
+  read -r w h x y < <(picturerect $W $H)
+  seenas win.png typed.png all >/dev/null
   if (( x > 0 )); then
     bar=$(convert win.png -crop ${x}x${H}+0+0 -format '%[fx:maxima.r+maxima.g+maxima.b]' info:)
     [ "$bar" = 0 ] || fail "window ${W}x${H}: the letterbox bar is not black"
@@ -41,7 +30,7 @@ checkwindow() {
     bar=$(convert win.png -crop ${W}x${y}+0+0 -format '%[fx:maxima.r+maxima.g+maxima.b]' info:)
     [ "$bar" = 0 ] || fail "window ${W}x${H}: the letterbox bar is not black"
   fi
-  echo "window ${W}x${H}: picture ${w}x${h} at $x,$y, $diff pixels differ"
+  echo "window ${W}x${H}: picture ${w}x${h} at $x,$y"
 }
 checkwindow
 
@@ -72,14 +61,25 @@ convert keys-001.png -filter point -resize 640x480\! typedwin.png
 diff=$(compare -metric AE typedwin.png ref/ref.png null: 2>&1)
 [ "${diff%%.*}" -eq 0 ] || fail "keys typed in the window drew $diff pixels unlike the headless run"
 
-# The pace hotkeys: the title shows the pace.
-[ "$(xdotool getwindowname "$wid")" = "keys (unthrottled)" ] || fail "title $(xdotool getwindowname "$wid")"
-xdotool key --window "$wid" ctrl+F11 ctrl+F11
-waitfor '[ "$(xdotool getwindowname "$wid")" = "keys (256 frames a second)" ]' ||
-  fail "after Ctrl+F11 twice the title is $(xdotool getwindowname "$wid")"
-xdotool key --window "$wid" ctrl+F12 ctrl+F12 ctrl+F12
-waitfor '[ "$(xdotool getwindowname "$wid")" = "keys (unthrottled)" ]' ||
-  fail "after Ctrl+F12 the title is $(xdotool getwindowname "$wid")"
+# The pace hotkeys walk one ladder both ways, the title showing each rung: down
+# from unthrottled to 1 (in the singular), up to unthrottled, and back to 30.
+title() { xdotool getwindowname "$wid"; }
+stepto() {  # KEY TITLE
+  local want="keys ($2)"
+  xdotool key --window "$wid" $1
+  waitfor '[ "$(title)" = "$want" ]' 20 || fail "after $1 the title is $(title), not $want"
+}
+[ "$(title)" = "keys (unthrottled)" ] || fail "title $(title)"
+for rung in 960 480 240 120 60 30 15 8 4 2; do stepto ctrl+F11 "$rung frames a second"; done
+stepto ctrl+F11 "1 frame a second"
+stepto ctrl+F11 "1 frame a second"
+for rung in 2 4 8 15 30 60 120 240 480 960; do stepto ctrl+F12 "$rung frames a second"; done
+stepto ctrl+F12 "unthrottled"
+stepto ctrl+F12 "unthrottled"
+for rung in 960 480 240 120 60 30; do stepto ctrl+F11 "$rung frames a second"; done
+# Ctrl+F8: the title says so while the sound is off.
+stepto ctrl+F8 "30 frames a second, sound off"
+stepto ctrl+F8 "30 frames a second"
 
 endwithesc
 echo ok

@@ -33,13 +33,10 @@ import -window root -crop ${WIDTH}x${HEIGHT}+${X}+${Y} +repage win.png || fail "
 endwithesc
 [ -f end.png ] || fail "no end.png"
 
-# The window's picture: the largest 4:3 rectangle, its width a multiple of 640
-# where it fits, centred; brought back to 640x480 it shows what end.png holds.
+# The window's picture: the largest 4:3 rectangle, centred; brought back to
+# 640x480 it shows what end.png holds.
 W=$WIDTH H=$HEIGHT
-w=$(( W * 3 <= H * 4 ? W : H * 4 / 3 ))
-(( w >= 640 )) && w=$(( w / 640 * 640 ))
-h=$(( w * 3 / 4 )) x=$(( (W - w) / 2 )) y=$(( (H - w * 3 / 4) / 2 ))
-convert win.png -crop ${w}x${h}+${x}+${y} +repage -filter point -resize 640x480\! seen.png
-diff=$(compare -metric AE seen.png end.png null: 2>&1)
+seen win.png 480 seen.png
+diff=$(differing seen.png end.png)
 [ "${diff%%.*}" -le 300 ] || fail "window ${W}x${H}: $diff pixels differ from the end snapshot"
 echo "result screen in a ${W}x${H} window, $diff pixels differ; $areas evaluations drawn"

@@ -5,12 +5,16 @@
 for tool in xdotool import compare xwd; do
   command -v $tool >/dev/null || { echo "no $tool: skipped"; exit 77; }
 done
+/usr/bin/python3 -c 'import PIL' 2>/dev/null || { echo "no python3-pil: skipped"; exit 77; }
+support=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 out=$(mktemp -d)
 pid=
 xvfb=
+servers=()
 cleanup() {
-  [ -n "$pid" ] && kill $pid 2>/dev/null
+  [ -n "$pid" ] && { kill $pid 2>/dev/null; wait $pid 2>/dev/null; }
   [ -n "$xvfb" ] && kill $xvfb 2>/dev/null
+  for s in "${servers[@]}"; do kill $s 2>/dev/null; done
   rm -rf "$out"
 }
 trap cleanup EXIT
@@ -38,4 +42,61 @@ endwithesc() {
   local status=$?
   pid=
   [ $status -eq 0 ] || fail "status $status after Esc"
+}
+
+# ownscreen WxH: a private X server of that screen size (true colour, no window
+# manager) becomes $DISPLAY.
+ownscreen() {
+  command -v Xvfb >/dev/null || { echo "no Xvfb: skipped"; exit 77; }
+  local n
+  for n in $(seq 130 199); do [ -e /tmp/.X$n-lock ] || break; done
+  Xvfb :$n -screen 0 ${1}x24 -nolisten tcp >/dev/null 2>&1 &
+  servers+=($!)
+  export DISPLAY=:$n
+  waitfor 'xdotool getmouselocation >/dev/null 2>&1' 50 || fail "the X server :$n did not start"
+}
+
+# capture FILE [WxH]: the window $wid as the screen shows it, into FILE; with a
+# size, once the window has that size.
+capture() {
+  local size=$2
+  if [ -n "$size" ]; then
+    waitfor '[ "$(xdotool getwindowgeometry "$wid" | grep -o "[0-9]*x[0-9]*")" = "$size" ]' ||
+      fail "window not $size but $(xdotool getwindowgeometry "$wid" | grep -o '[0-9]*x[0-9]*')"
+    sleep 0.5
+  fi
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  import -window root -crop ${WIDTH}x${HEIGHT}+${X}+${Y} +repage "$1" || fail "cannot capture the screen"
+}
+
+# picturerect W H: "w h x y" of the picture in a window of W x H, the largest
+# 4:3 rectangle, centred, its sides rounded to the nearest pixel.
+picturerect() {
+  local W=$1 H=$2 w h
+  if (( W * 3 >= H * 4 )); then
+    h=$H w=$(( (H * 4 + 1) / 3 )); (( w > W )) && w=$W
+  else
+    w=$W h=$(( (W * 3 + 2) / 4 )); (( h > H )) && h=$H
+  fi
+  echo "$w $h $(( (W - w) / 2 )) $(( (H - h) / 2 ))"
+}
+
+# seen WINDOW.png ROWS OUT.png: the picture cut out of a window capture of
+# $WIDTH x $HEIGHT and brought back to 640 x ROWS by averaging.
+seen() {
+  local w h x y
+  read -r w h x y < <(picturerect $WIDTH $HEIGHT)
+  convert "$1" -crop ${w}x${h}+${x}+${y} +repage -filter box -resize 640x${2}\! "$3"
+}
+
+# differing A.png B.png: how many pixels differ by more than a blend at a border
+# brought back by averaging can.
+differing() { compare -metric AE -fuzz 40% "$1" "$2" null: 2>&1; }
+
+# seenas WINDOW.png SHOT.png [ROWS... | all]: the window capture shows the shot
+# as a picture of its size should (tests/support/windowpicture.py); fails the test if not.
+seenas() {
+  local said
+  said=$(/usr/bin/python3 "$support/windowpicture.py" "$@") || { echo "$said ($1, $2)" >&2; exit 1; }
+  echo "$said"
 }

@@ -1,0 +1,61 @@
+#!/bin/bash
+# Ctrl+Break and SIGTERM in a real window at the default pace: during a long
+# search (taken after the next evaluation) and in a field (taken while it waits
+# for a key), "*Break*" reported, status 0, the end snapshot written.
+build=$1
+minsurf=$build/minsurf
+[ -x "$minsurf" ] || { echo "no $minsurf: skipped"; exit 77; }
+. "$2/tests/support/xwindow.sh"
+cd "$out"
+unset TOLM_FPS  # the default pace of a window
+
+start() {  # NAME: the program at its first field
+  mkdir -p $1
+  TOLM_AUDIO=none TOLM_SHOTS=$out/$1 TOLM_TEXTLOG=$out/$1/log TOLM_KEYS='{shot title}' "$minsurf" \
+    >$1/out 2>&1 &
+  pid=$!
+  waitfor '[ -n "$(xdotool search --onlyvisible --name "^minsurf" 2>/dev/null)" ]' || fail "$1: no window appeared"
+  wid=$(xdotool search --onlyvisible --name '^minsurf' | head -1)
+  waitfor "[ -f $1/title.png ]" || fail "$1: the title screen never waited for a key"
+  sleep 0.3
+  xdotool windowfocus "$wid" 2>/dev/null
+}
+# search NAME: 99 variables from the cone to Y1 = 2, every evaluation drawn:
+# minutes of search at 30 a second; returns once it draws.
+search() {
+  for k in Escape 9 9 Return 1 Return 2 Return space Return space Return; do
+    xdotool key --window "$wid" --delay 40 $k
+  done
+  waitfor "grep -q \$'^50\t90\t1\t10\tS =' $1/log 2>/dev/null" || fail "$1: the search did not start"
+  sleep 1
+}
+# ended NAME: within 2 s, status 0, "*Break*", the end snapshot.
+ended() {
+  waitfor '! kill -0 $pid 2>/dev/null' 20 || fail "$1: still running 2 s later"
+  wait $pid
+  local status=$?
+  pid=
+  [ $status -eq 0 ] || fail "$1: status $status"
+  grep -qF '*Break*' $1/out || fail "$1: no *Break* report: $(cat $1/out)"
+  [ -s $1/end.png ] || fail "$1: no end snapshot"
+  echo "$1: ended after $(grep -c $'^50\t90\t1\t10\tS =' $1/log) drawn states"
+}
+
+start search-break
+search search-break
+xdotool key --window "$wid" ctrl+Pause
+ended search-break
+
+start search-term
+search search-term
+kill -TERM $pid
+ended search-term
+
+# In a field, with something typed and nothing left.
+start field-break
+xdotool key --window "$wid" --delay 40 Escape 4 2
+sleep 0.3
+xdotool key --window "$wid" ctrl+Pause
+ended field-break
+grep -q 'X1:' field-break/log && fail "field-break: the dialog went on"
+echo ok
