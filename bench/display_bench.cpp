@@ -120,3 +120,45 @@ static void BM_FrameRender(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FrameRender)->Arg(12)->Arg(9)->Arg(0);
+
+// The picture scaled to a window: the baseline is nearest-pixel stretching
+// (framestretch) to the same size; a whole multiple (1280x960), between
+// multiples (1279x959, 1024x768 of a 1366x768 screen, mode 9's 350 rows to 960)
+// and below the mode (533x400).
+static void scaled(benchmark::State& state, bool sharp) {
+  const int w = int(state.range(0)), h = int(state.range(1)), mode = int(state.range(2));
+  scrmode(mode);
+  for (int y = 0; y <= screen.lastrow; ++y) drawline(0, y, 639, screen.lastrow - y, y & 15);
+  framepicture f, out;
+  framerender(f);
+  for (auto _ : state) {
+    if (sharp) framescale(f, w, h, out);
+    else framestretch(f, w, h, out);
+    benchmark::DoNotOptimize(out.pixels.data());
+  }
+}
+static void BM_FrameStretchNearest(benchmark::State& state) { scaled(state, false); }
+static void BM_FrameScale(benchmark::State& state) { scaled(state, true); }
+#define SIZES ->Args({1280, 960, 12})->Args({1279, 959, 12})->Args({1024, 768, 12})->Args({1280, 960, 9})->Args({533, 400, 12})
+BENCHMARK(BM_FrameStretchNearest) SIZES;
+BENCHMARK(BM_FrameScale) SIZES;
+#undef SIZES
+
+// A drawn state as the window shows it: the part that changed (a broken line
+// across the plot) found and scaled, against scaling the whole picture.
+static void BM_FrameScaleChangedPart(benchmark::State& state) {
+  scrmode(12);
+  framepicture before, now, out;
+  framerender(before);
+  drawline(100, 300, 600, 120, 14);
+  framerender(now);
+  out.pixels.resize(1280 * 960);
+  for (auto _ : state) {
+    framebox box;
+    framechanged(before, now, box);
+    framebox part = framescaled(box, 640, 1280, 480, 960);
+    framescalepart(now, 1280, 960, part, &out.pixels[std::size_t(part.y0) * 1280 + part.x0], 1280);
+    benchmark::DoNotOptimize(out.pixels.data());
+  }
+}
+BENCHMARK(BM_FrameScaleChangedPart);
