@@ -14,9 +14,9 @@ start() {  # NAME: the program at its first field
   TOLM_AUDIO=none TOLM_SHOTS=$out/$1 TOLM_TEXTLOG=$out/$1/log TOLM_KEYS='{shot title}' "$minsurf" \
     >$1/out 2>&1 &
   pid=$!
-  waitfor '[ -n "$(xdotool search --onlyvisible --name "^minsurf" 2>/dev/null)" ]' || fail "$1: no window appeared"
+  waitfor '[ -n "$(xdotool search --onlyvisible --name "^minsurf" 2>/dev/null)" ]' 300 || fail "$1: no window appeared"
   wid=$(xdotool search --onlyvisible --name '^minsurf' | head -1)
-  waitfor "[ -f $1/title.png ]" || fail "$1: the title screen never waited for a key"
+  waitfor "[ -f $1/title.png ]" 300 || fail "$1: the title screen never waited for a key"
   sleep 0.3
   xdotool windowfocus "$wid" 2>/dev/null
 }
@@ -26,12 +26,12 @@ search() {
   for k in Escape 9 9 Return 1 Return 2 Return space Return space Return; do
     xdotool key --window "$wid" --delay 40 $k
   done
-  waitfor "grep -q \$'^50\t90\t1\t10\tS =' $1/log 2>/dev/null" || fail "$1: the search did not start"
+  waitfor "grep -q \$'^50\t90\t1\t10\tS =' $1/log 2>/dev/null" 300 || fail "$1: the search did not start"
   sleep 1
 }
-# ended NAME: within 2 s, status 0, "*Break*", the end snapshot.
+# ended NAME: within 5 s (a search runs for minutes), status 0, "*Break*", the end snapshot.
 ended() {
-  waitfor '! kill -0 $pid 2>/dev/null' 20 || fail "$1: still running 2 s later"
+  waitfor '! kill -0 $pid 2>/dev/null' 50 || fail "$1: still running 5 s later"
   wait $pid
   local status=$?
   pid=

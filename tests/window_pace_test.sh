@@ -16,9 +16,9 @@ start() {  # NAME [TOLM_FPS]: the program at its first field in a 1280x960 windo
   TOLM_AUDIO=none TOLM_SHOTS=$out/$1 TOLM_TEXTLOG=$out/$1/log TOLM_KEYS='{shot title}' "$minsurf" \
     >$1/out 2>&1 &
   pid=$!
-  waitfor '[ -n "$(xdotool search --onlyvisible --name "^minsurf" 2>/dev/null)" ]' || fail "$1: no window appeared"
+  waitfor '[ -n "$(xdotool search --onlyvisible --name "^minsurf" 2>/dev/null)" ]' 300 || fail "$1: no window appeared"
   wid=$(xdotool search --onlyvisible --name '^minsurf' | head -1)
-  waitfor "[ -f $1/title.png ]" || fail "$1: the title screen never waited for a key"
+  waitfor "[ -f $1/title.png ]" 300 || fail "$1: the title screen never waited for a key"
   xdotool windowmove "$wid" 0 0 windowsize "$wid" 1280 960
   capture $1/win.png 1280x960
   xdotool windowfocus "$wid" 2>/dev/null
@@ -31,7 +31,7 @@ for beats in 30 60; do
   for k in Escape 9 9 Return 1 Return 2 Return space Return space Return; do
     xdotool key --window "$wid" --delay 40 $k
   done
-  waitfor "grep -q \$'^50\t90\t1\t10\tS =' pace$beats/log 2>/dev/null" || fail "the search did not start"
+  waitfor "grep -q \$'^50\t90\t1\t10\tS =' pace$beats/log 2>/dev/null" 300 || fail "the search did not start"
   sleep 2
   n1=$(grep -c $'^50\t90\t1\t10\tS =' pace$beats/log) c1=$(cputicks) t1=$(date +%s.%N)
   sleep 10

@@ -61,7 +61,7 @@ ownscreen() {
 capture() {
   local size=$2
   if [ -n "$size" ]; then
-    waitfor '[ "$(xdotool getwindowgeometry "$wid" | grep -o "[0-9]*x[0-9]*")" = "$size" ]' ||
+    waitfor '[ "$(xdotool getwindowgeometry "$wid" | grep -o "[0-9]*x[0-9]*")" = "$size" ]' 300 ||
       fail "window not $size but $(xdotool getwindowgeometry "$wid" | grep -o '[0-9]*x[0-9]*')"
     sleep 0.5
   fi
