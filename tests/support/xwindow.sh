@@ -48,12 +48,12 @@ endwithesc() {
 # manager) becomes $DISPLAY.
 ownscreen() {
   command -v Xvfb >/dev/null || { echo "no Xvfb: skipped"; exit 77; }
-  local n
-  for n in $(seq 130 199); do [ -e /tmp/.X$n-lock ] || break; done
-  Xvfb :$n -screen 0 ${1}x24 -nolisten tcp >/dev/null 2>&1 &
+  local number=$out/display.$1
+  Xvfb -displayfd 1 -screen 0 ${1}x24 -nolisten tcp >"$number" 2>/dev/null &  # it picks a free display
   servers+=($!)
-  export DISPLAY=:$n
-  waitfor 'xdotool getmouselocation >/dev/null 2>&1' 50 || fail "the X server :$n did not start"
+  waitfor '[ -s "$number" ]' 100 || fail "no X server of $1 started"
+  export DISPLAY=:$(head -n1 "$number")
+  waitfor 'xdotool getmouselocation >/dev/null 2>&1' 50 || fail "the X server $DISPLAY did not answer"
 }
 
 # capture FILE [WxH]: the window $wid as the screen shows it, into FILE; with a
