@@ -86,11 +86,11 @@ async function shows(page, shot, label) {
     await page.click('#faster');
     if (!(await until(pace, (t) => t.startsWith('0 ') || t.includes('без')))) fail('faster at ?fps=0: ' + (await pace()));
     await page.click('#slower');
-    if (!(await until(pace, (t) => t.startsWith('512 ')))) fail('slower from unthrottled: ' + (await pace()));
+    if (!(await until(pace, (t) => t.startsWith('960 ')))) fail('slower from unthrottled: ' + (await pace()));
     await page.keyboard.down('Control');
     await page.keyboard.press('F12');
     await page.keyboard.up('Control');
-    if (!(await until(pace, (t) => t.startsWith('1000 ') || t.includes('без')))) fail('Ctrl+F12 from 512: ' + (await pace()));
+    if (!(await until(pace, (t) => t.startsWith('0 ') || t.includes('без')))) fail('Ctrl+F12 from 960: ' + (await pace()));
     const sound = () => page.$eval('#sound', (e) => e.textContent);
     await page.click('#sound');
     if (!(await until(sound, (t) => t.includes('off')))) fail('the sound button: ' + (await sound()));
