@@ -288,7 +288,7 @@ void accept(int l) {
 
 // Node i's move kept the base: its sums from interval i on as far as the next
 // walk needs them (the two intervals after i).
-void keep(int i) {
+void keepbase(int i) {
   for (int k = i + 1; k <= i + 2 && k <= N; ++k) partial[k] = term[k] + partial[k - 1];
 }
 
@@ -332,7 +332,7 @@ static int explore(int16_t i, int up) {
   if (ending > 0) {
     accept(up + ending - 1);
   } else {
-    keep(i);
+    keepbase(i);
   }
   B[i] = Y[i];
   if (!evaluated(F)) return -1;

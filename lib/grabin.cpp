@@ -85,7 +85,7 @@ static void setfont(int16_t font) {
 
 // One poll; with no key waiting and sound on, the second melody, and a wait
 // until a key comes or at most one note is left to play.
-static void pause(int16_t quiet) {
+static void pausebanner(int16_t quiet) {
   if (!keypoll().empty() || quiet != 0) return;
   musplay("L16BBBBBAL8BB<L16DGBGD>P20");
   bool busy;
@@ -107,7 +107,7 @@ int16_t grabin(const int16_t& screentype, const std::string& directory, const in
   bannerdraw(block, quiet);
   setfont(font);
   for (auto& w : windows) w.opened = 0;
-  pause(quiet);
+  pausebanner(quiet);
   musplay("T120");
   if (result == 12) palset(0, 0);
   if (result == 9) txtcolor(15, 0);

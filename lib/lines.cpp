@@ -57,17 +57,17 @@ static bool clip(const windowrecord& w, float& x1, float& y1, float& x2, float& 
   return true;
 }
 
-static float column(const windowrecord& w, float x) {
+static float mapcolumn(const windowrecord& w, float x) {
   return static_cast<float>(w.xoff + double(w.xscale) * x);
 }
-static float row(const windowrecord& w, float y) {
+static float maprow(const windowrecord& w, float y) {
   return static_cast<float>(w.yoff + double(w.yscale) * y);
 }
 
 static void clippedsegment(const windowrecord& w, float x1, float y1, float x2, float y2,
                            int16_t colour) {
   if (!clip(w, x1, y1, x2, y2)) return;
-  segout(column(w, x1), row(w, y1), column(w, x2), row(w, y2), colour);
+  segout(mapcolumn(w, x1), maprow(w, y1), mapcolumn(w, x2), maprow(w, y2), colour);
 }
 
 void ln(const int16_t& window, const float& x1, const float& y1, const float& x2, const float& y2,
@@ -93,7 +93,7 @@ void lineo(const int16_t& window, int16_t& first, int16_t& last, const float* xs
     last = abs16(last);
     for (int k = first; k <= last; ++k) {
       if (w.xmin < xs[k] && xs[k] < w.xmax && w.ymin < ys[k] && ys[k] < w.ymax)
-        pointout(column(w, xs[k]), row(w, ys[k]), c);
+        pointout(mapcolumn(w, xs[k]), maprow(w, ys[k]), c);
     }
     return;
   }

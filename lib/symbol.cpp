@@ -43,7 +43,7 @@ void glyphblock(int16_t fontcode, int code, pixelblock& block, int16_t colour) {
 // The text log (TOLM_TEXTLOG=FILE): one tab-separated line per drawn text,
 // x, y, operation, colour, text in UTF-8, each line written out at once so that
 // the log is complete whenever the program ends.
-static void textlog(const std::string& text, int16_t x, int16_t y, int16_t operation,
+static void logtext(const std::string& text, int16_t x, int16_t y, int16_t operation,
                     int16_t colour) {
   if (!textlogging()) return;
   textlogline(std::to_string(x) + '\t' + std::to_string(y) + '\t' + std::to_string(operation) + '\t' +
@@ -86,7 +86,7 @@ void symbol(const std::string& text, const int16_t& x, const int16_t& y, const i
   if (tolm.outmode == 1 && tolm.rastmode == 5)
     y2 = static_cast<int>(static_cast<double>(y) / tolm.maxy * 288.0);
   if (y < 0 || y > tolm.maxy - tolm.charheight + 1 || text.empty()) return;
-  textlog(text, x, y, operation, colour);
+  logtext(text, x, y, operation, colour);
 
   int16_t yword = 0;
   if (tolm.outmode == 2) {

@@ -59,7 +59,7 @@ caseresult runcase(const studycase& c) {
 namespace {
 
 // The result as one line of text: hexadecimal doubles keep every bit.
-std::string encode(const caseresult& r) {
+std::string encoderesult(const caseresult& r) {
   std::ostringstream o;
   char buf[64];
   std::snprintf(buf, sizeof buf, "%d %a %lld %zu", r.ok ? 1 : 0, r.minimum,
@@ -99,7 +99,7 @@ bool decode(const std::string& text, caseresult& r) {
   return true;
 }
 
-void writeall(int fd, const std::string& s) {
+void writepipe(int fd, const std::string& s) {
   std::size_t done = 0;
   while (done < s.size()) {
     ssize_t n = write(fd, s.data() + done, s.size() - done);
@@ -207,7 +207,7 @@ std::vector<caseresult> runcases(const std::vector<studycase>& cases, int jobs,
       if (pid == 0) {
         close(fds[0]);
         setenv("TEMP", temp.c_str(), 1);
-        writeall(fds[1], encode(runcase(cases[i])));
+        writepipe(fds[1], encoderesult(runcase(cases[i])));
         close(fds[1]);
         _exit(0);
       }
