@@ -248,7 +248,13 @@
     c.imageSmoothingEnabled = false;
     c.drawImage(frameCanvas, 0, 0, 1280, 960);
     const name = program + '-' + String(++shots).padStart(3, '0') + '.png';
-    big.toBlob((blob) => download(name, blob), 'image/png');
+    // Encoded at once: the browser encodes toBlob's picture only when it is
+    // idle, and a running search may leave it no idle time for seconds.
+    const url = big.toDataURL('image/png');
+    const bytes = atob(url.slice(url.indexOf(',') + 1));
+    const data = new Uint8Array(bytes.length);
+    for (let i = 0; i < bytes.length; ++i) data[i] = bytes.charCodeAt(i);
+    download(name, new Blob([data], { type: 'image/png' }));
   }
 
   function showPace(beats) {
