@@ -73,7 +73,7 @@ std::string encoderesult(const caseresult& r) {
   return o.str();
 }
 
-bool decode(const std::string& text, caseresult& r) {
+bool decoderesult(const std::string& text, caseresult& r) {
   const char* p = text.c_str();
   char* end = nullptr;
   long ok = std::strtol(p, &end, 10);
@@ -121,28 +121,28 @@ struct running {
 // A rough cost of a case, to start the long ones first and to fill the bar:
 // each evaluation costs N; from the cone a search takes some 6 N^2 of them,
 // from the disks some 40 N.
-double cost(const studycase& c) {
+double casecost(const studycase& c) {
   double n = c.N;
   return c.from == start::cone ? 6 * n * n * n : 40 * n * n;
 }
 
-class progress {
+class progressbar {
  public:
-  progress(bool on, std::size_t total, double work) : on_(on), total_(total), work_(work) {
+  progressbar(bool on, std::size_t total, double work) : on_(on), total_(total), work_(work) {
     begun_ = std::chrono::steady_clock::now();
-    show();
+    drawbar();
   }
-  void done(double work) {
+  void caseended(double work) {
     ++finished_;
     donework_ += work;
-    show();
+    drawbar();
   }
-  void end() {
+  void closebar() {
     if (on_) std::fputs("\n", stderr);
   }
 
  private:
-  void show() {
+  void drawbar() {
     if (!on_) return;
     const int width = 40;
     double part = work_ > 0 ? donework_ / work_ : 1;
@@ -168,11 +168,12 @@ std::vector<caseresult> runcases(const std::vector<studycase>& cases, int jobs,
   double work = 0;
   for (std::size_t i = 0; i < cases.size(); ++i) {
     order[i] = i;
-    work += cost(cases[i]);
+    work += casecost(cases[i]);
   }
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return cost(cases[a]) > cost(cases[b]); });
-  progress shown(bar, cases.size(), work);
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return casecost(cases[a]) > casecost(cases[b]);
+  });
+  progressbar shown(bar, cases.size(), work);
   std::vector<running> now;
   std::size_t next = 0;
   jobs = std::max(1, jobs);
@@ -200,7 +201,7 @@ std::vector<caseresult> runcases(const std::vector<studycase>& cases, int jobs,
       int fds[2];
       if (pipe(fds) != 0) {
         results[i].fault = std::string("no pipe: ") + std::strerror(errno);
-        shown.done(cost(cases[i]));
+        shown.caseended(casecost(cases[i]));
         continue;
       }
       pid_t pid = fork();
@@ -215,7 +216,7 @@ std::vector<caseresult> runcases(const std::vector<studycase>& cases, int jobs,
       if (pid < 0) {
         close(fds[0]);
         results[i].fault = std::string("no process: ") + std::strerror(errno);
-        shown.done(cost(cases[i]));
+        shown.caseended(casecost(cases[i]));
         continue;
       }
       now.push_back({i, pid, fds[0], ""});
@@ -247,16 +248,16 @@ std::vector<caseresult> runcases(const std::vector<studycase>& cases, int jobs,
                                               std::to_string(WTERMSIG(status))
                                         : "the case's process ended with status " +
                                               std::to_string(WEXITSTATUS(status));
-      } else if (!decode(r.text, out)) {
+      } else if (!decoderesult(r.text, out)) {
         out = caseresult{};
         out.fault = "the case's process handed over no result";
       }
       std::string temp = tempdir + "/case" + std::to_string(r.index);
       rmdir(temp.c_str());
-      shown.done(cost(cases[r.index]));
+      shown.caseended(casecost(cases[r.index]));
       now.erase(now.begin() + std::ptrdiff_t(k));
     }
   }
-  shown.end();
+  shown.closebar();
   return results;
 }

@@ -49,26 +49,26 @@ double logsumexp(double a, double b) {
 // (overflow) loses it.
 struct family {
   double X1, logY1;
-  double spread(double u) const { return X1 * std::cosh(u); }  // d
-  double reach(double u) const { return u + spread(u); }       // u1 for u0 = u
-  double logradius(double u) const {                            // log(a cosh u1)
-    double d = spread(u);
+  double scaledspan(double u) const { return X1 * std::cosh(u); }  // d
+  double farend(double u) const { return u + scaledspan(u); }      // u1 for u0 = u
+  double logradius(double u) const {                               // log(a cosh u1)
+    double d = scaledspan(u);
     if (d < 1) {
       double h = std::sinh(d / 2);
       return std::log1p(2 * h * h + std::tanh(u) * std::sinh(d));
     }
     return d - ln2 + logsumexp(logoneplustanh(u), logoneminustanh(u) - 2 * d);
   }
-  double g(double u) const { return logradius(u) - logY1; }
+  double gvalue(double u) const { return logradius(u) - logY1; }
   // g'(u) = tanh(u1) (1 + X1 sinh u) - tanh u; for a small d, tanh u1 - tanh u
   // written as sinh d / (cosh u1 cosh u).
-  double slope(double u) const {
-    double d = spread(u);
+  double gslope(double u) const {
+    double d = scaledspan(u);
     double first = d < 1 ? std::exp(logsinh(d) - logradius(u) - 2 * logcosh(u))
-                         : std::tanh(reach(u)) - std::tanh(u);
-    return first + std::tanh(reach(u)) * X1 * std::sinh(u);
+                         : std::tanh(farend(u)) - std::tanh(u);
+    return first + std::tanh(farend(u)) * X1 * std::sinh(u);
   }
-  double bound() const { return farthest - std::fmax(0.0, std::log(X1)) - 2; }
+  double ubound() const { return farthest - std::fmax(0.0, std::log(X1)) - 2; }
 };
 
 // The point of a bracket [lo, hi] where f changes sign from below (or from above
@@ -86,15 +86,15 @@ double bisect(F f, double lo, double hi, bool rising) {
 }
 
 // Where g is least: the root of its slope.
-double lowest(const family& fam) {
-  double L = fam.bound();
-  return bisect([&](double u) { return fam.slope(u); }, -L, L, true);
+double glowest(const family& fam) {
+  double L = fam.ubound();
+  return bisect([&](double u) { return fam.gslope(u); }, -L, L, true);
 }
 
-catenary through(const family& fam, double u0) {
+catenary catenarythrough(const family& fam, double u0) {
   catenary c;
   c.u0 = u0;
-  c.u1 = fam.reach(u0);
+  c.u1 = fam.farend(u0);
   c.a = 1 / std::cosh(u0);
   c.b = -c.a * u0;
   // pi a^2 [u + sinh u cosh u] between the rings; a cosh u0 = 1 and
@@ -110,12 +110,12 @@ catenary through(const family& fam, double u0) {
 
 double leastgap(double X1, double Y1) {
   family fam{X1, std::log(Y1)};
-  return fam.g(lowest(fam));
+  return fam.gvalue(glowest(fam));
 }
 
 }  // namespace
 
-double catenary::at(double x) const { return a * std::cosh((x - b) / a); }
+double catenary::radiusat(double x) const { return a * std::cosh((x - b) / a); }
 
 rings analyse(double X1, double Y1) {
   rings r;
@@ -125,13 +125,13 @@ rings analyse(double X1, double Y1) {
   r.winner = least::disks;
   r.leastarea = r.disks;
   family fam{X1, std::log(Y1)};
-  double umin = lowest(fam);
-  if (!(fam.g(umin) <= 0)) return r;
+  double umin = glowest(fam);
+  if (!(fam.gvalue(umin) <= 0)) return r;
   r.exists = true;
-  double L = fam.bound();
-  auto g = [&](double u) { return fam.g(u); };
-  r.unstable = through(fam, bisect(g, -L, umin, false));
-  r.stable = through(fam, bisect(g, umin, L, true));
+  double L = fam.ubound();
+  auto g = [&](double u) { return fam.gvalue(u); };
+  r.unstable = catenarythrough(fam, bisect(g, -L, umin, false));
+  r.stable = catenarythrough(fam, bisect(g, umin, L, true));
   if (r.stable.overdisks < 0) {
     r.winner = least::stable;
     r.leastarea = r.stable.area;

@@ -23,7 +23,7 @@ struct catenary {
   double area = 0;       // the catenoid's lateral area
   double overdisks = 0;  // area less pi (1 + Y1^2), worked apart: exact also where
                          // the two differ in the last digits of the areas
-  double at(double x) const;
+  double radiusat(double x) const;
 };
 
 enum class least { stable, disks };

@@ -53,7 +53,7 @@ struct badargument {
   std::string what;
 };
 
-struct settings {
+struct studysettings {
   double X1 = 0, Y1 = 0;
   std::vector<int16_t> Ns;
   bool givenN = false;
@@ -64,7 +64,7 @@ struct settings {
   int points = defaultpoints;
 };
 
-double coordinate(const char* name, const std::string& text) {
+double ringcoordinate(const char* name, const std::string& text) {
   char* end = nullptr;
   errno = 0;
   double v = std::strtod(text.c_str(), &end);
@@ -75,7 +75,7 @@ double coordinate(const char* name, const std::string& text) {
   return v;
 }
 
-long whole(const std::string& what, const std::string& text, long lo, long hi) {
+long wholenumber(const std::string& what, const std::string& text, long lo, long hi) {
   char* end = nullptr;
   errno = 0;
   long v = std::strtol(text.c_str(), &end, 10);
@@ -87,7 +87,7 @@ long whole(const std::string& what, const std::string& text, long lo, long hi) {
   return v;
 }
 
-std::vector<std::string> split(const std::string& text) {
+std::vector<std::string> splitcommas(const std::string& text) {
   std::vector<std::string> parts;
   std::size_t at = 0;
   for (;;) {
@@ -98,8 +98,8 @@ std::vector<std::string> split(const std::string& text) {
   }
 }
 
-settings parse(int argc, char** argv) {
-  settings s;
+studysettings parsearguments(int argc, char** argv) {
+  studysettings s;
   std::vector<std::string> plain;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i], value;
@@ -119,13 +119,13 @@ settings parse(int argc, char** argv) {
     };
     if (a == "--n") {
       std::set<int16_t> ns;
-      for (const std::string& p : split(take()))
-        ns.insert(static_cast<int16_t>(whole("N", p, fewestN, mostN)));
+      for (const std::string& p : splitcommas(take()))
+        ns.insert(static_cast<int16_t>(wholenumber("N", p, fewestN, mostN)));
       s.Ns.assign(ns.begin(), ns.end());
       s.givenN = true;
     } else if (a == "--starts") {
       s.starts.clear();
-      for (const std::string& p : split(take())) {
+      for (const std::string& p : splitcommas(take())) {
         start st;
         if (p == "cone") st = start::cone;
         else if (p == "disks") st = start::disks;
@@ -136,9 +136,9 @@ settings parse(int argc, char** argv) {
       s.out = take();
       if (s.out.empty()) throw badargument{"--out needs a folder"};
     } else if (a == "--jobs") {
-      s.jobs = int(whole("--jobs", take(), 1, 1024));
+      s.jobs = int(wholenumber("--jobs", take(), 1, 1024));
     } else if (a == "--points") {
-      s.points = int(whole("--points", take(), 2, mostpoints));
+      s.points = int(wholenumber("--points", take(), 2, mostpoints));
     } else if (a == "--sweep" && !hasvalue) {
       s.sweep = true;
     } else if (a == "--help" || a == "-h") {
@@ -152,8 +152,8 @@ settings parse(int argc, char** argv) {
   }
   if (plain.size() != 2)
     throw badargument{plain.size() < 2 ? "X1 and Y1 are needed" : "too many arguments: '" + plain[2] + "'"};
-  s.X1 = coordinate("X1", plain[0]);
-  s.Y1 = coordinate("Y1", plain[1]);
+  s.X1 = ringcoordinate("X1", plain[0]);
+  s.Y1 = ringcoordinate("Y1", plain[1]);
   if (!s.givenN) s.Ns = s.sweep ? defaultSweepN : defaultN;
   if (s.jobs == 0) s.jobs = std::max(1L, sysconf(_SC_NPROCESSORS_ONLN));
   return s;
@@ -186,16 +186,16 @@ std::vector<int16_t> fewN(const std::vector<int16_t>& Ns) {
   return few;
 }
 
-std::string path(const settings& s, const std::string& name) {
+std::string outpath(const studysettings& s, const std::string& name) {
   return s.out.back() == '/' ? s.out + name : s.out + "/" + name;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  settings s;
+  studysettings s;
   try {
-    s = parse(argc, argv);
+    s = parsearguments(argc, argv);
   } catch (const badargument& b) {
     std::fprintf(stderr, "minsurf-study: %s\n%s", b.what.c_str(), usage);
     return 2;
@@ -255,16 +255,17 @@ int main(int argc, char** argv) {
   std::vector<std::string> faults;
   std::string fault;
   const std::string name = s.sweep ? "sweep" : "study";
-  if (!writewhole(path(s, name + ".csv"), csvtable(rows, s.sweep), fault)) faults.push_back(fault);
-  if (!writewhole(path(s, "exact.txt"), analysis, fault)) faults.push_back(fault);
+  if (!writewhole(outpath(s, name + ".csv"), csvtable(rows, s.sweep), fault))
+    faults.push_back(fault);
+  if (!writewhole(outpath(s, "exact.txt"), analysis, fault)) faults.push_back(fault);
   picturesbegin(scratch);
   if (s.sweep) {
-    fault = sweeppicture(path(s, "sweep"), s.Y1, s.X1, cases, results);
+    fault = sweeppicture(outpath(s, "sweep"), s.Y1, s.X1, cases, results);
     if (!fault.empty()) faults.push_back(fault);
   } else {
-    fault = minimumpicture(path(s, "minimum"), exact, cases, results);
+    fault = minimumpicture(outpath(s, "minimum"), exact, cases, results);
     if (!fault.empty()) faults.push_back(fault);
-    fault = linespicture(path(s, "lines"), exact, cases, results, fewN(s.Ns));
+    fault = linespicture(outpath(s, "lines"), exact, cases, results, fewN(s.Ns));
     if (!fault.empty()) faults.push_back(fault);
   }
   removefolder(scratch);

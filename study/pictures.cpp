@@ -20,10 +20,10 @@ std::string picturedir;  // where the library writes "temp.gi"
 
 // The plot window, pixels of the 640x480 screen; the window drawn in.
 const int16_t left = 64, right = 440, top = 48, bottom = 420;
-int16_t plot = 0;
+int16_t drawnwindow = 0;
 int16_t plottop = top, plotbottom = bottom;
 const int16_t legendx = 452;  // the legend stands right of the window
-const int16_t framed = 2, equal = 4;
+const int16_t framed = 2, equalscales = 4;
 const int16_t screen = 0, picturefile = 8, black = 0;
 const int16_t orop = 2;
 
@@ -32,75 +32,75 @@ struct window {
 };
 window shown;
 
-std::string number(double v) {
+std::string fivedigits(double v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.5g", v);
   return buf;
 }
 
-void begin() {
+void beginpicture() {
   int16_t mode = picturefile;
   page(mode, black);
 }
 
 // Window which on rows wtop..wbottom of the plot's columns.
-void open(window w, int16_t options, int16_t which = 0, int16_t wtop = top,
+void setplotwindow(window w, int16_t options, int16_t which = 0, int16_t wtop = top,
           int16_t wbottom = bottom) {
-  plot = which;
+  drawnwindow = which;
   plottop = wtop;
   plotbottom = wbottom;
-  region(plot, left, right, wtop, wbottom, w.xmin, w.xmax, w.ymin, w.ymax, options);
+  region(drawnwindow, left, right, wtop, wbottom, w.xmin, w.xmax, w.ymin, w.ymax, options);
   shown = w;
 }
 
-void axes(const char* xtitle, const char* ytitle) {
+void drawaxes(const char* xtitle, const char* ytitle) {
   const float zero = 0;
   const int16_t automatic = 0;
   float ya = std::max(shown.ymin, std::min(shown.ymax, zero));
   float xa = std::max(shown.xmin, std::min(shown.xmax, zero));
-  abcissa(plot, ya, zero, automatic, xtitle, studycolour::frame);
-  ordinata(plot, xa, zero, automatic, ytitle, studycolour::frame);
+  abcissa(drawnwindow, ya, zero, automatic, xtitle, studycolour::frame);
+  ordinata(drawnwindow, xa, zero, automatic, ytitle, studycolour::frame);
 }
 
-void line(double x1, double y1, double x2, double y2, int16_t colour) {
-  ln(plot, float(x1), float(y1), float(x2), float(y2), colour);
+void plotline(double x1, double y1, double x2, double y2, int16_t colour) {
+  ln(drawnwindow, float(x1), float(y1), float(x2), float(y2), colour);
 }
 
-void polyline(const std::vector<double>& xs, const std::vector<double>& ys, int16_t colour) {
+void plotpolyline(const std::vector<double>& xs, const std::vector<double>& ys, int16_t colour) {
   if (xs.size() < 2) return;
   std::vector<float> fx(xs.begin(), xs.end()), fy(ys.begin(), ys.end());
   int16_t first = 0, last = static_cast<int16_t>(xs.size() - 1);
-  lineo(plot, first, last, fx.data(), fy.data(), colour);
+  lineo(drawnwindow, first, last, fx.data(), fy.data(), colour);
 }
 
 // A small square around a point, three pixels either side.
-void marker(double x, double y, int16_t colour) {
+void plotmarker(double x, double y, int16_t colour) {
   double dx = 3.0 * (double(shown.xmax) - shown.xmin) / (right - left);
   double dy = 3.0 * (double(shown.ymax) - shown.ymin) / (plotbottom - plottop);
-  polyline({x - dx, x + dx, x + dx, x - dx, x - dx}, {y - dy, y - dy, y + dy, y + dy, y - dy},
+  plotpolyline({x - dx, x + dx, x + dx, x - dx, x - dx}, {y - dy, y - dy, y + dy, y + dy, y - dy},
            colour);
 }
 
-void text(const std::string& t, int16_t x, int16_t y, int16_t colour) {
+void plottext(const std::string& t, int16_t x, int16_t y, int16_t colour) {
   symbol(t, x, y, orop, colour);
 }
 
 // A legend entry: its words in the colour of what they name, row k of the
 // column right of the window (22 characters).
 void legend(int k, const std::string& words, int16_t colour) {
-  text(words, legendx, static_cast<int16_t>(top + 4 + 18 * k), colour);
+  plottext(words, legendx, static_cast<int16_t>(top + 4 + 18 * k), colour);
 }
 // The same at pixel row y.
 void legendat(int16_t y, const std::string& words, int16_t colour) {
-  text(words, legendx, y, colour);
+  plottext(words, legendx, y, colour);
 }
 
 // The largest magnitude drawn: the windows hold world coordinates as singles.
 const double drawable = 1e30;
 
-bool fits(double v) { return std::fabs(v) <= drawable; }
+bool drawablevalue(double v) { return std::fabs(v) <= drawable; }
 
-window padded(double xmin, double xmax, double ymin, double ymax) {
+window paddedwindow(double xmin, double xmax, double ymin, double ymax) {
   // A span the singles of the window can still tell apart.
   double dy = std::max({ymax - ymin, 1e-5 * std::max(std::fabs(ymin), std::fabs(ymax)), 1e-30});
   return {float(xmin), float(xmax), float(ymin - 0.08 * dy), float(ymax + 0.25 * dy)};
@@ -112,7 +112,7 @@ std::string readbytes(const std::string& path) {
 }
 
 // The screen as PNG, the picture file closed and turned into SVG, all three saved.
-std::string finish(const std::string& base) {
+std::string finishpicture(const std::string& base) {
   std::string fault;
   framepicture f;
   framerender(f);
@@ -133,7 +133,7 @@ std::string finish(const std::string& base) {
 // library or of a run-time error on the way is its fault, the picture file then
 // closed and nothing of it written.
 template <class F>
-std::string guarded(const std::string& base, F draw) {
+std::string guardedpicture(const std::string& base, F draw) {
   endsthrow(true);
   std::string fault;
   try {
@@ -151,12 +151,12 @@ std::string guarded(const std::string& base, F draw) {
   return fault;
 }
 
-std::string beyond(const std::string& base) {
+std::string beyondwindows(const std::string& base) {
   return base + ": not drawn: values beyond the range of the picture's windows (1E+30)";
 }
 
 std::string ringsline(double X1, double Y1) {
-  return "rings: radius 1 at x = 0, radius " + number(Y1) + " at x = " + number(X1);
+  return "rings: radius 1 at x = 0, radius " + fivedigits(Y1) + " at x = " + fivedigits(X1);
 }
 
 // Below the minima: lg of the relative gap against lg N, where the gap is not
@@ -185,18 +185,18 @@ void gapwindow(const catenoid::rings& exact, const std::vector<studycase>& cases
     }
   }
   if (hi < lo) return;  // every gap zero: nothing to show
-  window w = padded(0, 2.1, lo, hi);
+  window w = paddedwindow(0, 2.1, lo, hi);
   w.ymax = float(hi + 0.1 * (hi - lo) + 0.1);
   w.ymin = float(lo - 0.1 * (hi - lo) - 0.1);
-  open(w, framed, 1, lowertop, bottom);
+  setplotwindow(w, framed, 1, lowertop, bottom);
   const float zero = 0;
   const int16_t automatic = 0;
-  abcissa(plot, w.ymin, zero, automatic, "lg N", studycolour::frame);
-  ordinata(plot, zero, zero, automatic, "lg gap", studycolour::frame);
+  abcissa(drawnwindow, w.ymin, zero, automatic, "lg N", studycolour::frame);
+  ordinata(drawnwindow, zero, zero, automatic, "lg gap", studycolour::frame);
   for (int s = 0; s < 2; ++s) {
     int16_t colour = starts[s] == start::cone ? studycolour::cone : studycolour::fromdisks;
-    polyline(xs[s], ys[s], colour);
-    for (std::size_t k = 0; k < xs[s].size(); ++k) marker(xs[s][k], ys[s][k], colour);
+    plotpolyline(xs[s], ys[s], colour);
+    for (std::size_t k = 0; k < xs[s].size(); ++k) plotmarker(xs[s][k], ys[s][k], colour);
   }
   legendat(lowertop + 4, "lg relative gap", studycolour::frame);
   legendat(lowertop + 22, "against lg N", studycolour::frame);
@@ -213,12 +213,12 @@ std::string drawminimum(const std::string& base, const catenoid::rings& exact,
     lo = std::min(lo, results[i].minimum);
     hi = std::max(hi, results[i].minimum);
   }
-  if (!fits(lo) || !fits(hi)) return beyond(base);
-  begin();
-  open(padded(0, nmax + 1 + nmax / 20, lo, hi), framed, 0, top, uppermost);
-  axes("N", "S");
-  line(0, exact.leastarea, nmax + 1 + nmax / 20, exact.leastarea, studycolour::least);
-  line(0, exact.disks, nmax + 1 + nmax / 20, exact.disks, studycolour::disks);
+  if (!drawablevalue(lo) || !drawablevalue(hi)) return beyondwindows(base);
+  beginpicture();
+  setplotwindow(paddedwindow(0, nmax + 1 + nmax / 20, lo, hi), framed, 0, top, uppermost);
+  drawaxes("N", "S");
+  plotline(0, exact.leastarea, nmax + 1 + nmax / 20, exact.leastarea, studycolour::least);
+  plotline(0, exact.disks, nmax + 1 + nmax / 20, exact.disks, studycolour::disks);
   const start starts[2] = {start::cone, start::disks};
   for (start s : starts) {
     std::vector<std::pair<double, double>> pts;
@@ -231,19 +231,19 @@ std::string drawminimum(const std::string& base, const catenoid::rings& exact,
       ys.push_back(y);
     }
     int16_t colour = s == start::cone ? studycolour::cone : studycolour::fromdisks;
-    polyline(xs, ys, colour);
-    for (std::size_t k = 0; k < xs.size(); ++k) marker(xs[k], ys[k], colour);
+    plotpolyline(xs, ys, colour);
+    for (std::size_t k = 0; k < xs.size(); ++k) plotmarker(xs[k], ys[k], colour);
   }
   gapwindow(exact, cases, results);
-  text("The minimum of the search against N", left, 8, studycolour::exact);
-  text(ringsline(exact.X1, exact.Y1), left, 26, studycolour::frame);
+  plottext("The minimum of the search against N", left, 8, studycolour::exact);
+  plottext(ringsline(exact.X1, exact.Y1), left, 26, studycolour::frame);
   legend(0, "least area", studycolour::least);
-  legend(1, number(exact.leastarea) + (exact.winner == catenoid::least::stable ? ", catenoid" : ", disks"),
+  legend(1, fivedigits(exact.leastarea) + (exact.winner == catenoid::least::stable ? ", catenoid" : ", disks"),
          studycolour::least);
-  legend(2, "two disks " + number(exact.disks), studycolour::disks);
+  legend(2, "two disks " + fivedigits(exact.disks), studycolour::disks);
   legend(3, "search from the cone", studycolour::cone);
   legend(4, "search from the disks", studycolour::fromdisks);
-  return finish(base);
+  return finishpicture(base);
 }
 
 std::string drawlines(const std::string& base, const catenoid::rings& exact,
@@ -263,10 +263,10 @@ std::string drawlines(const std::string& base, const catenoid::rings& exact,
   double ytop = std::max(1.0, Y1);
   for (std::size_t i : chosen)
     for (double y : results[i].ordinates) ytop = std::max(ytop, y);
-  if (!fits(X1) || !fits(ytop)) return beyond(base);
-  begin();
-  open({-0.03f, float(X1 + 0.03), -0.05f, float(ytop * 1.1)}, framed | equal);
-  axes("X", "Y");
+  if (!drawablevalue(X1) || !drawablevalue(ytop)) return beyondwindows(base);
+  beginpicture();
+  setplotwindow({-0.03f, float(X1 + 0.03), -0.05f, float(ytop * 1.1)}, framed | equalscales);
+  drawaxes("X", "Y");
   // The exact curve: the catenary when a catenoid exists, and the path of the
   // two disks (down the first ring, along the axis, up the second).
   const int samples = 200;
@@ -275,12 +275,12 @@ std::string drawlines(const std::string& base, const catenoid::rings& exact,
     for (int k = 0; k <= samples; ++k) {
       double x = X1 * k / samples;
       xs.push_back(x);
-      ys.push_back(exact.stable.at(x));
+      ys.push_back(exact.stable.radiusat(x));
     }
-    polyline(xs, ys, exact.winner == catenoid::least::stable ? studycolour::exact : studycolour::unstable);
+    plotpolyline(xs, ys, exact.winner == catenoid::least::stable ? studycolour::exact : studycolour::unstable);
   }
   if (exact.winner == catenoid::least::disks)
-    polyline({0, 0, X1, X1}, {1, 0, 0, Y1}, studycolour::exact);
+    plotpolyline({0, 0, X1, X1}, {1, 0, 0, Y1}, studycolour::exact);
   int row = 0;
   if (exact.winner == catenoid::least::stable) {
     legend(row++, "exact: the catenoid", studycolour::exact);
@@ -301,12 +301,12 @@ std::string drawlines(const std::string& base, const catenoid::rings& exact,
     xs.push_back(X1);
     ys.push_back(Y1);
     int16_t colour = studycolour::lines[k % 5];
-    polyline(xs, ys, colour);
+    plotpolyline(xs, ys, colour);
     legend(row++, "N = " + std::to_string(c.N) + " from the " + startname(c.from), colour);
   }
-  text("The final broken lines over the exact curve", left, 8, studycolour::exact);
-  text(ringsline(X1, Y1), left, 26, studycolour::frame);
-  return finish(base);
+  plottext("The final broken lines over the exact curve", left, 8, studycolour::exact);
+  plottext(ringsline(X1, Y1), left, 26, studycolour::frame);
+  return finishpicture(base);
 }
 
 std::string drawsweep(const std::string& base, double Y1, double X1max,
@@ -334,32 +334,34 @@ std::string drawsweep(const std::string& base, double Y1, double X1max,
     lo = std::min(lo, results[i].minimum);
     hi = std::max(hi, results[i].minimum);
   }
-  if (!fits(lo) || !fits(hi) || !fits(X1max)) return beyond(base);
-  begin();
-  open(padded(0, X1max * 1.05, std::min(lo, 0.0), hi), framed);
-  axes("X1", "S");
-  line(0, disks, X1max * 1.05, disks, studycolour::disks);
-  polyline(xu, unstable, studycolour::unstable);
-  polyline(xs, stable, studycolour::exact);
+  if (!drawablevalue(lo) || !drawablevalue(hi) || !drawablevalue(X1max))
+    return beyondwindows(base);
+  beginpicture();
+  setplotwindow(paddedwindow(0, X1max * 1.05, std::min(lo, 0.0), hi), framed);
+  drawaxes("X1", "S");
+  plotline(0, disks, X1max * 1.05, disks, studycolour::disks);
+  plotpolyline(xu, unstable, studycolour::unstable);
+  plotpolyline(xs, stable, studycolour::exact);
   if (std::isfinite(cross) && cross <= X1max * 1.05)
-    line(cross, shown.ymin, cross, shown.ymax, studycolour::least);
-  if (limit <= X1max * 1.05) line(limit, shown.ymin, limit, shown.ymax, studycolour::limit);
+    plotline(cross, shown.ymin, cross, shown.ymax, studycolour::least);
+  if (limit <= X1max * 1.05) plotline(limit, shown.ymin, limit, shown.ymax, studycolour::limit);
   for (std::size_t i = 0; i < cases.size(); ++i)
     if (results[i].ok)
-      marker(cases[i].X1, results[i].minimum,
+      plotmarker(cases[i].X1, results[i].minimum,
              cases[i].from == start::cone ? studycolour::cone : studycolour::fromdisks);
-  text("The least area against X1", left, 8, studycolour::exact);
-  text("rings: radius 1 at x = 0, radius " + number(Y1) + " at x = X1", left, 26,
+  plottext("The least area against X1", left, 8, studycolour::exact);
+  plottext("rings: radius 1 at x = 0, radius " + fivedigits(Y1) + " at x = X1", left, 26,
        studycolour::frame);
   int row = 0;
   legend(row++, "stable catenoid", studycolour::exact);
   legend(row++, "unstable catenoid", studycolour::unstable);
-  legend(row++, "two disks " + number(disks), studycolour::disks);
-  if (std::isfinite(cross)) legend(row++, "disks win past " + number(cross), studycolour::least);
-  legend(row++, "no catenoid past " + number(limit), studycolour::limit);
+  legend(row++, "two disks " + fivedigits(disks), studycolour::disks);
+  if (std::isfinite(cross))
+    legend(row++, "disks win past " + fivedigits(cross), studycolour::least);
+  legend(row++, "no catenoid past " + fivedigits(limit), studycolour::limit);
   legend(row++, "search from the cone", studycolour::cone);
   legend(row++, "search from the disks", studycolour::fromdisks);
-  return finish(base);
+  return finishpicture(base);
 }
 
 }  // namespace
@@ -373,18 +375,18 @@ void picturesbegin(const std::string& tempdir) {
 std::string minimumpicture(const std::string& base, const catenoid::rings& exact,
                            const std::vector<studycase>& cases,
                            const std::vector<caseresult>& results) {
-  return guarded(base, [&] { return drawminimum(base, exact, cases, results); });
+  return guardedpicture(base, [&] { return drawminimum(base, exact, cases, results); });
 }
 
 std::string linespicture(const std::string& base, const catenoid::rings& exact,
                          const std::vector<studycase>& cases,
                          const std::vector<caseresult>& results,
                          const std::vector<int16_t>& shownN) {
-  return guarded(base, [&] { return drawlines(base, exact, cases, results, shownN); });
+  return guardedpicture(base, [&] { return drawlines(base, exact, cases, results, shownN); });
 }
 
 std::string sweeppicture(const std::string& base, double Y1, double X1max,
                          const std::vector<studycase>& cases,
                          const std::vector<caseresult>& results) {
-  return guarded(base, [&] { return drawsweep(base, Y1, X1max, cases, results); });
+  return guardedpicture(base, [&] { return drawsweep(base, Y1, X1max, cases, results); });
 }

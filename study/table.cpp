@@ -8,13 +8,13 @@
 
 namespace {
 
-std::string format(const char* f, double v) {
+std::string formatnumber(const char* f, double v) {
   char buf[64];
   std::snprintf(buf, sizeof buf, f, v);
   return buf;
 }
 
-std::string g17(double v) { return format("%.17g", v); }
+std::string g17(double v) { return formatnumber("%.17g", v); }
 
 }  // namespace
 
@@ -37,7 +37,7 @@ std::string csvtable(const std::vector<studyrow>& rows, bool withX1) {
       continue;
     }
     out += screenminimum(row.r.minimum) + "," + g17(row.r.minimum) + "," +
-           std::to_string(row.r.count) + "," + format("%.6e", relativegap(row)) + "," +
+           std::to_string(row.r.count) + "," + formatnumber("%.6e", relativegap(row)) + "," +
            shapename(row.r) + "\n";
   }
   return out;

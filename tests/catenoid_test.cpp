@@ -55,8 +55,8 @@ TEST(Catenoid, CatenariesThroughBothRingsWithTheirAreas) {
     catenoid::rings r = catenoid::analyse(X1, Y1);
     ASSERT_TRUE(r.exists);
     for (const catenoid::catenary* c : {&r.stable, &r.unstable}) {
-      EXPECT_NEAR(c->at(0), 1, 1e-12);
-      EXPECT_NEAR(c->at(X1) / Y1, 1, 1e-12);
+      EXPECT_NEAR(c->radiusat(0), 1, 1e-12);
+      EXPECT_NEAR(c->radiusat(X1) / Y1, 1, 1e-12);
       EXPECT_NEAR(c->area / integratedarea(*c, X1), 1, 1e-10);
       EXPECT_NEAR(catenoid::catenaryarea(*c, 0, X1) / c->area, 1, 1e-12);
     }
@@ -81,7 +81,7 @@ TEST(Catenoid, NearRings) {
     catenoid::rings u = catenoid::analyse(X1, 2);
     ASSERT_TRUE(u.exists);
     EXPECT_NEAR(u.stable.area / (3 * pi), 1, 1e-6);
-    EXPECT_NEAR(u.stable.at(X1) / 2, 1, 1e-12);
+    EXPECT_NEAR(u.stable.radiusat(X1) / 2, 1, 1e-12);
   }
 }
 
@@ -186,7 +186,7 @@ TEST(StudyCases, SearchBesideTheExactArea) {
       EXPECT_FALSE(endednearDisks(q));
       // The broken line near the catenary at its nodes.
       for (int k = 1; k <= c.N; ++k)
-        EXPECT_NEAR(q.ordinates[k], exact.stable.at((k - 1) * c.X1 / (c.N - 1)), 2e-2) << k;
+        EXPECT_NEAR(q.ordinates[k], exact.stable.radiusat((k - 1) * c.X1 / (c.N - 1)), 2e-2) << k;
     } else {
       EXPECT_EQ(q.minimum, exact.disks);
       EXPECT_TRUE(endednearDisks(q));

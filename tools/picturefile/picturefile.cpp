@@ -20,15 +20,15 @@ const char* const egacolours[16] = {"#000000", "#0000aa", "#00aa00", "#00aaaa", 
 struct reader {
   const std::string& bytes;
   std::size_t at = 0;
-  bool more() const { return at < bytes.size(); }
-  int word(const char* record) {
+  bool morebytes() const { return at < bytes.size(); }
+  int readword(const char* record) {
     if (at + 2 > bytes.size())
       throw fault{std::string("truncated ") + record + " at byte " + std::to_string(at)};
     int v = int16_t(uint8_t(bytes[at]) | uint8_t(bytes[at + 1]) << 8);
     at += 2;
     return v;
   }
-  int byte(const char* record) {
+  int readbyte(const char* record) {
     if (at >= bytes.size())
       throw fault{std::string("truncated ") + record + " at byte " + std::to_string(at)};
     return uint8_t(bytes[at++]);
@@ -43,7 +43,7 @@ struct drawing {
   std::string path;              // the pen-down run being drawn
   int penx = -1, peny = -1;      // -1: no position yet
 
-  void point(char command, int X, int Y) {
+  void pathpoint(char command, int X, int Y) {
     path += command;
     path += std::to_string(X);
     path += ' ';
@@ -58,23 +58,23 @@ struct drawing {
     if (maxy == 199) colour = c == 0 ? egacolours[0] : egacolours[15];
     else colour = egacolours[c & 15];
   }
-  void move(int X, int Y) {
+  void penmove(int X, int Y) {
     endrun();
     penx = X;
     peny = Y;
   }
-  void draw(int X, int Y) {
+  void pendraw(int X, int Y) {
     if (penx < 0 || (X == penx && Y == peny)) {  // a point
       dots << "<rect x=\"" << X - 25 << "\" y=\"" << Y - rowunits / 2 << "\" width=\"50\" height=\""
            << rowunits << "\" fill=\"" << colour << "\"/>\n";
     } else {
-      if (path.empty()) point('M', penx, peny);
-      point('L', X, Y);
+      if (path.empty()) pathpoint('M', penx, peny);
+      pathpoint('L', X, Y);
     }
     penx = X;
     peny = Y;
   }
-  void character(int X, int Y, int code) {
+  void pencharacter(int X, int Y, int code) {
     endrun();
     penx = -1;
     double cell = (fontcode == 0 ? 8 : 16) * rowunits;
@@ -92,43 +92,43 @@ struct drawing {
   }
 };
 
-void header(reader& r, gipicture& p) {
+void readheader(reader& r, gipicture& p) {
   if (r.bytes.size() < 3) throw fault{"truncated header (" + std::to_string(r.bytes.size()) +
                                       " bytes, 3 needed)"};
-  p.maxy = r.word("header");
-  p.fontcode = r.byte("header");
+  p.maxy = r.readword("header");
+  p.fontcode = r.readbyte("header");
   if (p.maxy != 199 && p.maxy != 349 && p.maxy != 479)
     throw fault{"not a picture file: the first word is " + std::to_string(p.maxy) +
                 ", not 199, 349 or 479"};
   if (p.fontcode > 2) throw fault{"bad font code " + std::to_string(p.fontcode) + " in the header"};
 }
 
-void check(bool ok, std::size_t at, const std::string& what) {
+void checkrecord(bool ok, std::size_t at, const std::string& what) {
   if (!ok) throw fault{what + " at byte " + std::to_string(at)};
 }
 
-girecord record(reader& r, const gipicture& p) {
+girecord readrecord(reader& r, const gipicture& p) {
   std::size_t at = r.at;
-  int w1 = r.word("record");
+  int w1 = r.readword("record");
   if (w1 > 32000 || (w1 == 32000 && p.maxy == 199)) {
-    check(w1 <= 32016, at, "colour record " + std::to_string(w1) + " beyond colour 15");
+    checkrecord(w1 <= 32016, at, "colour record " + std::to_string(w1) + " beyond colour 15");
     return {girecord::colour, 0, 0, w1 - 32001};
   }
-  check(w1 != 0, at, "word 0 starts no record");
+  checkrecord(w1 != 0, at, "word 0 starts no record");
   if (w1 > 0) {
-    int w2 = r.word("draw record");
-    check(w2 >= 1 && w2 <= 24000, at, "draw record with row word " + std::to_string(w2));
+    int w2 = r.readword("draw record");
+    checkrecord(w2 >= 1 && w2 <= 24000, at, "draw record with row word " + std::to_string(w2));
     return {girecord::draw, w1 - 1, w2 - 1, 0};
   }
-  check(w1 >= -32000, at, "move record with column word " + std::to_string(w1));
-  int w2 = r.word("record");
-  check(w2 != 0, at, "record with row word 0");
+  checkrecord(w1 >= -32000, at, "move record with column word " + std::to_string(w1));
+  int w2 = r.readword("record");
+  checkrecord(w2 != 0, at, "record with row word 0");
   if (w2 > 0) {
-    check(w2 <= 24000, at, "move record with row word " + std::to_string(w2));
+    checkrecord(w2 <= 24000, at, "move record with row word " + std::to_string(w2));
     return {girecord::move, -w1 - 1, w2 - 1, 0};
   }
-  int code = r.byte("character record");
-  check(code > 32, at, "character record with code " + std::to_string(code));
+  int code = r.readbyte("character record");
+  checkrecord(code > 32, at, "character record with code " + std::to_string(code));
   return {girecord::character, -w1 - 1, -w2 - 1, code};
 }
 
@@ -138,8 +138,8 @@ std::string giread(const std::string& bytes, gipicture& picture) {
   picture = gipicture{};
   try {
     reader r{bytes};
-    header(r, picture);
-    while (r.more()) picture.records.push_back(record(r, picture));
+    readheader(r, picture);
+    while (r.morebytes()) picture.records.push_back(readrecord(r, picture));
   } catch (const fault& f) {
     return f.what;
   }
@@ -154,9 +154,9 @@ std::string gisvg(const gipicture& p) {
   for (const girecord& r : p.records) {
     switch (r.what) {
       case girecord::colour: d.setcolour(r.value); break;
-      case girecord::move: d.move(r.x, r.y); break;
-      case girecord::draw: d.draw(r.x, r.y); break;
-      case girecord::character: d.character(r.x, r.y, r.value); break;
+      case girecord::move: d.penmove(r.x, r.y); break;
+      case girecord::draw: d.pendraw(r.x, r.y); break;
+      case girecord::character: d.pencharacter(r.x, r.y, r.value); break;
     }
   }
   d.endrun();
