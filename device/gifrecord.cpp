@@ -1,0 +1,167 @@
+// Animated GIF recordings: frames are held back one present, because a frame's
+// delay is known only when the next one comes.
+#include "device/gifrecord.h"
+
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+static constexpr int mindelay = 2;         // hundredths; shorter ones are shown as 10
+static constexpr int maxdelay = 65535;     // the field is a 16-bit word
+static constexpr int colourbits = 4;       // 16 colours a frame
+
+static GifFileType* giffile(void* p) { return static_cast<GifFileType*>(p); }
+
+static ColorMapObject* colourmap(const gifpalette& pal) {
+  GifColorType colours[16];
+  for (int i = 0; i < 16; ++i)
+    colours[i] = {GifByteType(pal[i] >> 16), GifByteType(pal[i] >> 8), GifByteType(pal[i])};
+  return GifMakeMapObject(16, colours);
+}
+
+static std::string giferror(int code) {
+  if (code == E_GIF_ERR_WRITE_FAILED || code == E_GIF_ERR_CLOSE_FAILED) return std::strerror(errno ? errno : EIO);
+  const char* s = GifErrorString(code);
+  return s ? s : "GIF error";
+}
+
+bool gifrecorder::start(const std::string& p, std::string& why) {
+  abandon();
+  path = p;
+  temp = p + ".tmp";
+  int err = 0;
+  errno = 0;
+  GifFileType* g = EGifOpenFileName(temp.c_str(), false, &err);
+  if (!g) {
+    why = errno ? std::strerror(errno) : giferror(err);
+    return false;
+  }
+  gif = g;
+  width = height = 0;
+  haspending = anyshown = false;
+  emitted = 0;
+  written = 0;
+  return true;
+}
+
+bool gifrecorder::fail(std::string& why) {
+  if (why.empty()) why = gif ? giferror(giffile(gif)->Error) : "write failed";
+  abandon();
+  return false;
+}
+
+void gifrecorder::abandon() {
+  if (!gif) return;
+  int err = 0;
+  EGifCloseFile(giffile(gif), &err);
+  gif = nullptr;
+  unlink(temp.c_str());
+}
+
+bool gifrecorder::frame(const uint8_t* px, int w, int h, const gifpalette& pal, double seconds, std::string& why) {
+  if (!gif) return false;
+  if (width == 0) {
+    // The picture's size and colours come from the first frame.
+    width = w, height = h;
+    globalpal = pal;
+    ColorMapObject* map = colourmap(pal);
+    EGifSetGifVersion(giffile(gif), true);
+    bool ok = EGifPutScreenDesc(giffile(gif), width, height, colourbits, 0, map) == GIF_OK;
+    GifFreeMapObject(map);
+    if (!ok) return fail(why);
+    shown.assign(std::size_t(width) * height, 0);
+    pending.assign(shown.size(), 0);
+    startsecs = seconds;
+  }
+  // The present as the file's picture: cut or padded to its size.
+  const uint8_t* rows = px;
+  if (w != width || h != height) {
+    scratch.assign(std::size_t(width) * height, 0);
+    for (int y = 0; y < std::min(h, height); ++y)
+      std::memcpy(&scratch[std::size_t(y) * width], px + std::size_t(y) * w, std::size_t(std::min(w, width)));
+    rows = scratch.data();
+  }
+  std::size_t bytes = std::size_t(width) * height;
+  if (haspending) {
+    if (pal == pendingpal && std::memcmp(rows, pending.data(), bytes) == 0) return true;  // merged: shown longer
+    if (!writepending(seconds, why)) return false;
+  }
+  for (std::size_t i = 0; i < bytes; ++i) pending[i] = rows[i] & 15;
+  pendingpal = pal;
+  haspending = true;
+  return true;
+}
+
+bool gifrecorder::writepending(double until, std::string& why) {
+  GifFileType* g = giffile(gif);
+  // The delay: the time on the clock since the first frame, less what the
+  // delays before have given, so the rounding does not add up.
+  long long due = std::llround((until - startsecs) * 100.0);
+  long long delay = std::clamp<long long>(due - emitted, mindelay, maxdelay);
+  emitted += delay;
+
+  // The rectangle that changed since the frame before.
+  int x0 = 0, y0 = 0, x1 = width - 1, y1 = height - 1;
+  if (anyshown && pendingpal == shownpal) {
+    y0 = height, y1 = -1, x0 = width, x1 = -1;
+    for (int y = 0; y < height; ++y) {
+      const uint8_t* a = &pending[std::size_t(y) * width];
+      const uint8_t* b = &shown[std::size_t(y) * width];
+      if (std::memcmp(a, b, std::size_t(width)) == 0) continue;
+      y0 = std::min(y0, y), y1 = y;
+      int l = 0, r = width - 1;
+      while (a[l] == b[l]) ++l;
+      while (a[r] == b[r]) --r;
+      x0 = std::min(x0, l), x1 = std::max(x1, r);
+    }
+    if (y1 < 0) x0 = y0 = x1 = y1 = 0;  // only the time changed: one pixel stands for the frame
+  }
+
+  GraphicsControlBlock gcb{DISPOSE_DO_NOT, false, int(delay), NO_TRANSPARENT_COLOR};
+  GifByteType ext[4];
+  std::size_t n = EGifGCBToExtension(&gcb, ext);
+  if (EGifPutExtension(g, GRAPHICS_EXT_FUNC_CODE, int(n), ext) != GIF_OK) return fail(why);
+  ColorMapObject* local = pendingpal == globalpal ? nullptr : colourmap(pendingpal);
+  bool ok = EGifPutImageDesc(g, x0, y0, x1 - x0 + 1, y1 - y0 + 1, false, local) == GIF_OK;
+  if (local) GifFreeMapObject(local);
+  for (int y = y0; ok && y <= y1; ++y)
+    ok = EGifPutLine(g, &pending[std::size_t(y) * width + x0], x1 - x0 + 1) == GIF_OK;
+  if (!ok) return fail(why);
+  shown.swap(pending);
+  shownpal = pendingpal;
+  anyshown = true;
+  haspending = false;
+  ++written;
+  return true;
+}
+
+bool gifrecorder::stop(double seconds, std::string& why) {
+  if (!gif) return false;
+  if (width == 0) {
+    // Nothing was presented: a file of no frame is no recording.
+    abandon();
+    why = "no frame was shown";
+    return false;
+  }
+  if (haspending && !writepending(seconds, why)) return false;
+  int err = 0;
+  errno = 0;
+  bool closed = EGifCloseFile(giffile(gif), &err) == GIF_OK;
+  gif = nullptr;
+  if (!closed) {
+    why = giferror(err);
+    unlink(temp.c_str());
+    return false;
+  }
+  if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    why = std::strerror(errno);
+    unlink(temp.c_str());
+    return false;
+  }
+  return true;
+}
