@@ -1,5 +1,7 @@
 // Animated GIF recordings: frames are held back one present, because a frame's
-// delay is known only when the next one comes.
+// delay is known only when the next one comes. One picture is kept, the newest
+// present; the rectangle where it differs from the one before is found as it
+// comes, and only that part of it is copied.
 #include "device/gifrecord.h"
 
 #include <gif_lib.h>
@@ -9,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 static constexpr int mindelay = 2;         // hundredths; shorter ones are shown as 10
@@ -25,7 +28,8 @@ static ColorMapObject* colourmap(const gifpalette& pal) {
 }
 
 static std::string giferror(int code) {
-  if (code == E_GIF_ERR_WRITE_FAILED || code == E_GIF_ERR_CLOSE_FAILED) return std::strerror(errno ? errno : EIO);
+  if (code == E_GIF_ERR_WRITE_FAILED || code == E_GIF_ERR_CLOSE_FAILED || code == E_GIF_ERR_DISK_IS_FULL)
+    return std::strerror(errno ? errno : EIO);
   const char* s = GifErrorString(code);
   return s ? s : "GIF error";
 }
@@ -34,11 +38,19 @@ bool gifrecorder::start(const std::string& p, std::string& why) {
   abandon();
   path = p;
   temp = p + ".tmp";
+  // Made as any other file of the program (giflib's own open would make it
+  // readable by its owner alone).
+  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return false;
+  }
   int err = 0;
-  errno = 0;
-  GifFileType* g = EGifOpenFileName(temp.c_str(), false, &err);
+  GifFileType* g = EGifOpenFileHandle(fd, &err);
   if (!g) {
-    why = errno ? std::strerror(errno) : giferror(err);
+    why = giferror(err);
+    close(fd);
+    unlink(temp.c_str());
     return false;
   }
   gif = g;
@@ -63,6 +75,21 @@ void gifrecorder::abandon() {
   unlink(temp.c_str());
 }
 
+// The rectangle where the picture a differs from b (empty: x1 < x0).
+static void changed(const uint8_t* a, const uint8_t* b, int width, int height, int& x0, int& y0, int& x1, int& y1) {
+  y0 = height, y1 = -1, x0 = width, x1 = -1;
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* ra = a + std::size_t(y) * width;
+    const uint8_t* rb = b + std::size_t(y) * width;
+    if (std::memcmp(ra, rb, std::size_t(width)) == 0) continue;
+    y0 = std::min(y0, y), y1 = y;
+    int l = 0, r = width - 1;
+    while (ra[l] == rb[l]) ++l;
+    while (ra[r] == rb[r]) --r;
+    x0 = std::min(x0, l), x1 = std::max(x1, r);
+  }
+}
+
 bool gifrecorder::frame(const uint8_t* px, int w, int h, const gifpalette& pal, double seconds, std::string& why) {
   if (!gif) return false;
   if (width == 0) {
@@ -73,9 +100,15 @@ bool gifrecorder::frame(const uint8_t* px, int w, int h, const gifpalette& pal, 
     EGifSetGifVersion(giffile(gif), true);
     bool ok = EGifPutScreenDesc(giffile(gif), width, height, colourbits, 0, map) == GIF_OK;
     GifFreeMapObject(map);
+    // Played over and over, as viewers expect of an animated picture.
+    static const GifByteType netscape[] = "NETSCAPE2.0";
+    static const GifByteType loop[] = {1, 0, 0};  // sub-block 1: repeat forever
+    ok = ok && EGifPutExtensionLeader(giffile(gif), APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
+         EGifPutExtensionBlock(giffile(gif), 11, netscape) == GIF_OK &&
+         EGifPutExtensionBlock(giffile(gif), 3, loop) == GIF_OK &&
+         EGifPutExtensionTrailer(giffile(gif)) == GIF_OK;
     if (!ok) return fail(why);
-    shown.assign(std::size_t(width) * height, 0);
-    pending.assign(shown.size(), 0);
+    pending.assign(std::size_t(width) * height, 0);
     startsecs = seconds;
   }
   // The present as the file's picture: cut or padded to its size.
@@ -86,13 +119,18 @@ bool gifrecorder::frame(const uint8_t* px, int w, int h, const gifpalette& pal, 
       std::memcpy(&scratch[std::size_t(y) * width], px + std::size_t(y) * w, std::size_t(std::min(w, width)));
     rows = scratch.data();
   }
-  std::size_t bytes = std::size_t(width) * height;
+  // One pass over the picture finds what changed since the present before; the
+  // present before is written only now, when its delay is known.
+  int x0 = 0, y0 = 0, x1 = width - 1, y1 = height - 1;
   if (haspending) {
-    if (pal == pendingpal && std::memcmp(rows, pending.data(), bytes) == 0) return true;  // merged: shown longer
+    changed(rows, pending.data(), width, height, x0, y0, x1, y1);
+    if (x1 < x0 && pal == pendingpal) return true;  // merged: the frame before shown longer
     if (!writepending(seconds, why)) return false;
   }
-  for (std::size_t i = 0; i < bytes; ++i) pending[i] = rows[i] & 15;
+  for (int y = y0; y <= y1; ++y)
+    std::memcpy(&pending[std::size_t(y) * width], rows + std::size_t(y) * width, std::size_t(width));
   pendingpal = pal;
+  rect = {x0, y0, x1, y1};
   haspending = true;
   return true;
 }
@@ -101,26 +139,17 @@ bool gifrecorder::writepending(double until, std::string& why) {
   GifFileType* g = giffile(gif);
   // The delay: the time on the clock since the first frame, less what the
   // delays before have given, so the rounding does not add up.
+  // A picture held longer than the field takes keeps its longest delay; the
+  // time beyond it is forgotten rather than lent to the frames after.
   long long due = std::llround((until - startsecs) * 100.0);
+  if (due - emitted > maxdelay) emitted = due - maxdelay;
   long long delay = std::clamp<long long>(due - emitted, mindelay, maxdelay);
   emitted += delay;
 
-  // The rectangle that changed since the frame before.
-  int x0 = 0, y0 = 0, x1 = width - 1, y1 = height - 1;
-  if (anyshown && pendingpal == shownpal) {
-    y0 = height, y1 = -1, x0 = width, x1 = -1;
-    for (int y = 0; y < height; ++y) {
-      const uint8_t* a = &pending[std::size_t(y) * width];
-      const uint8_t* b = &shown[std::size_t(y) * width];
-      if (std::memcmp(a, b, std::size_t(width)) == 0) continue;
-      y0 = std::min(y0, y), y1 = y;
-      int l = 0, r = width - 1;
-      while (a[l] == b[l]) ++l;
-      while (a[r] == b[r]) --r;
-      x0 = std::min(x0, l), x1 = std::max(x1, r);
-    }
-    if (y1 < 0) x0 = y0 = x1 = y1 = 0;  // only the time changed: one pixel stands for the frame
-  }
+  // The rectangle that changed since the frame before; all of the picture for
+  // the first frame and a change of colours.
+  int x0 = rect[0], y0 = rect[1], x1 = rect[2], y1 = rect[3];
+  if (!anyshown || pendingpal != shownpal) x0 = 0, y0 = 0, x1 = width - 1, y1 = height - 1;
 
   GraphicsControlBlock gcb{DISPOSE_DO_NOT, false, int(delay), NO_TRANSPARENT_COLOR};
   GifByteType ext[4];
@@ -129,10 +158,10 @@ bool gifrecorder::writepending(double until, std::string& why) {
   ColorMapObject* local = pendingpal == globalpal ? nullptr : colourmap(pendingpal);
   bool ok = EGifPutImageDesc(g, x0, y0, x1 - x0 + 1, y1 - y0 + 1, false, local) == GIF_OK;
   if (local) GifFreeMapObject(local);
+  // (giflib masks each line to the 4 bits of the colour table as it goes.)
   for (int y = y0; ok && y <= y1; ++y)
     ok = EGifPutLine(g, &pending[std::size_t(y) * width + x0], x1 - x0 + 1) == GIF_OK;
   if (!ok) return fail(why);
-  shown.swap(pending);
   shownpal = pendingpal;
   anyshown = true;
   haspending = false;

@@ -1,6 +1,7 @@
 // Animated GIF recordings of the emulated screen (giflib).
 //
-// One frame per present, at the mode's own resolution and in its palette:
+// One frame per present, at the mode's own resolution and in its palette
+// (attribute bytes 0..15):
 // - a frame equal to the one before is merged into it (its time is added);
 // - each frame stores only the rectangle that changed since the frame before
 //   (the whole picture when the palette changed);
@@ -46,9 +47,10 @@ class gifrecorder {
   void* gif = nullptr;  // GifFileType*
   std::string path, temp;
   int width = 0, height = 0;
-  std::vector<uint8_t> shown, pending;  // after the frames written / the newest present
+  std::vector<uint8_t> pending;         // the newest present
+  std::array<int, 4> rect{};            // where it differs from the frame before: x0, y0, x1, y1
   std::vector<uint8_t> scratch;         // a present of another size, fitted
-  gifpalette shownpal{}, pendingpal{}, globalpal{};
+  gifpalette shownpal{}, pendingpal{}, globalpal{};  // of the last frame written, the newest, the file's
   bool haspending = false, anyshown = false;
   double startsecs = 0;
   long long emitted = 0;  // hundredths of a second written as delays so far

@@ -5,6 +5,7 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -115,6 +116,38 @@ TEST_F(GifRecord, FramesShowWhatWasPresentedInChangedRectangles) {
   EXPECT_EQ(rec.frames(), int(expect.size()));
 }
 
+// The file is made as any other (the umask decides who reads it) and plays
+// over and over (the application extension that says so, before the first frame).
+TEST_F(GifRecord, ReadableByAllAndLooping) {
+  mode_t old = umask(022);
+  gifrecorder rec;
+  std::string why;
+  ASSERT_TRUE(rec.start(at("l.gif"), why)) << why;
+  std::vector<uint8_t> px(4 * 4, 1);
+  ASSERT_TRUE(rec.frame(px.data(), 4, 4, greys(), 0, why));
+  ASSERT_TRUE(rec.stop(1, why)) << why;
+  umask(old);
+  EXPECT_EQ(fs::status(at("l.gif")).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+  int err = 0;
+  GifFileType* g = DGifOpenFileName(at("l.gif").c_str(), &err);
+  ASSERT_NE(g, nullptr);
+  ASSERT_EQ(DGifSlurp(g), GIF_OK);
+  ASSERT_EQ(g->ImageCount, 1);
+  const SavedImage& im = g->SavedImages[0];
+  bool loops = false;
+  for (int i = 0; i + 1 < im.ExtensionBlockCount; ++i) {
+    const ExtensionBlock& a = im.ExtensionBlocks[i];
+    const ExtensionBlock& b = im.ExtensionBlocks[i + 1];
+    if (a.Function == APPLICATION_EXT_FUNC_CODE && a.ByteCount == 11 &&
+        std::string(reinterpret_cast<char*>(a.Bytes), 11) == "NETSCAPE2.0" && b.ByteCount == 3 && b.Bytes[0] == 1 &&
+        b.Bytes[1] == 0 && b.Bytes[2] == 0)
+      loops = true;
+  }
+  EXPECT_TRUE(loops);
+  DGifCloseFile(g, &err);
+}
+
 TEST(GifDelays, CarriedHundredthsNeverBelowTwo) {
   struct row {
     const char* what;
@@ -126,6 +159,7 @@ TEST(GifDelays, CarriedHundredthsNeverBelowTwo) {
       {"faster than 50 a second", {0, 0.001, 0.002, 0.003, 0.1}, {2, 2, 2, 4}},
       {"a long still picture", {0, 2.5, 2.51}, {250, 2}},
       {"a picture shown for no time", {0, 0}, {2}},
+      {"held beyond the field's 655.35 s: the rest forgotten", {0, 700, 700.5, 700.6}, {65535, 50, 10}},
   };
   for (const row& r : rows) {
     char tmpl[] = "/tmp/gifdelXXXXXX";
