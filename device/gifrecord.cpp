@@ -37,7 +37,9 @@ static std::string giferror(int code) {
 bool gifrecorder::start(const std::string& p, std::string& why) {
   abandon();
   path = p;
-  temp = p + ".tmp";
+  // A hidden name beside the file, as the shots have.
+  std::size_t slash = p.rfind('/');
+  temp = slash == std::string::npos ? "." + p + ".tmp" : p.substr(0, slash + 1) + "." + p.substr(slash + 1) + ".tmp";
   // Made as any other file of the program (giflib's own open would make it
   // readable by its owner alone).
   int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);

@@ -8,7 +8,8 @@
 // - delays are the times between presents in hundredths of a second, the
 //   remainders carried from frame to frame, never below 2 (browsers show
 //   shorter delays as 10);
-// - the file is written under a temporary name beside it and renamed into
+// - the file is written under a hidden temporary name beside it (.NAME.tmp)
+//   and renamed into
 //   place when the recording stops, so it is whole or absent; a failed write
 //   (a full disk) removes the temporary file and says why.
 // The picture size is the first frame's; a later frame of another size is cut

@@ -20,14 +20,15 @@ static double now() { return clock ? clock() : 0; }
 
 bool recording() { return recorder.recording(); }
 
-static void said(const std::string& what, const std::string& why) {
-  std::fprintf(stderr, "recording %s %s: %s\n", recorder.file().c_str(), what.c_str(), why.c_str());
+// The one line of a recording that failed, as a shot's: "recording FILE not written: WHY".
+static void said(const std::string& why) {
+  std::fprintf(stderr, "recording %s not written: %s\n", recorder.file().c_str(), why.c_str());
   std::fflush(stderr);
 }
 
 static void stop() {
   std::string why;
-  if (!recorder.stop(now(), why)) said("not written", why);
+  if (!recorder.stop(now(), why)) said(why);
 }
 
 // Every end that writes files out finishes the recording.
@@ -38,7 +39,7 @@ static void recordend() {
 static void start(const std::string& file) {
   std::string why;
   if (!recorder.start(file, why)) {
-    std::fprintf(stderr, "recording %s cannot be made: %s\n", file.c_str(), why.c_str());
+    std::fprintf(stderr, "recording %s not written: %s\n", file.c_str(), why.c_str());
     std::fflush(stderr);
     return;
   }
@@ -71,7 +72,7 @@ void recordpresent() {
     px = cells.data();
   }
   std::string why;
-  if (!recorder.frame(px, w, h, pal, now(), why)) said("failed", why);
+  if (!recorder.frame(px, w, h, pal, now(), why)) said(why);
 }
 
 void recordtoggle(const std::string& file) {

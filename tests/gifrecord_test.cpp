@@ -102,7 +102,7 @@ TEST_F(GifRecord, FramesShowWhatWasPresentedInChangedRectangles) {
     t += 1.0 / 30;
   }
   ASSERT_TRUE(rec.stop(t, why)) << why;
-  EXPECT_FALSE(fs::exists(at("a.gif.tmp")));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);  // a.gif alone
   decoded d = decode(at("a.gif"));
   EXPECT_EQ(d.width, w);
   EXPECT_EQ(d.height, h);
@@ -222,9 +222,9 @@ TEST_F(GifRecord, AFullDiskLeavesNoFile) {
     std::vector<uint8_t> px(640 * 480);
     for (int f = 0; f < 50; ++f) {
       for (auto& b : px) b = uint8_t(rng() % 16);
-      if (!rec.frame(px.data(), 640, 480, greys(), f / 30.0, why)) _exit(fs::exists(path + ".tmp") ? 11 : 0);
+      if (!rec.frame(px.data(), 640, 480, greys(), f / 30.0, why)) _exit(fs::exists(at(".full.gif.tmp")) ? 11 : 0);
     }
-    _exit(rec.stop(2.0, why) ? 12 : fs::exists(path + ".tmp") ? 11 : 0);
+    _exit(rec.stop(2.0, why) ? 12 : fs::exists(at(".full.gif.tmp")) ? 11 : 0);
   }
   int status = 0;
   waitpid(pid, &status, 0);

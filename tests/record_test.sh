@@ -27,7 +27,7 @@ while read -r fps delays; do
   $check "$shots/k.gif" same 1 "$shots/second.png" || fail "second frame"
   $check "$shots/k.gif" same -1 "$shots/last.png" || fail "last frame"
   $check "$shots/k.gif" same -1 "$shots/end.png" || fail "last frame and the end"
-  ls "$shots" | grep -q tmp && fail "a temporary file is left"
+  ls -A "$shots" | grep -q tmp && fail "a temporary file is left"
 done <<'TABLE'
 - 3 4 3
 0 3 4 3
@@ -78,9 +78,9 @@ status=0
 ) >"$shots/out" 2>&1 || status=$?
 ended 0
 [ -e "$shots/f.gif" ] && fail "a partial recording was left"
-ls "$shots" | grep -q tmp && fail "a temporary file is left: $(ls "$shots")"
+ls -A "$shots" | grep -q tmp && fail "a temporary file is left: $(ls "$shots")"
 [ "$(wc -l <"$shots/out")" -eq 1 ] || fail "said: $(cat "$shots/out")"
-grep -q "^recording $shots/f.gif failed: File too large$" "$shots/out" || fail "said: $(cat "$shots/out")"
+grep -q "^recording $shots/f.gif not written: File too large$" "$shots/out" || fail "said: $(cat "$shots/out")"
 [ -s "$shots/end.png" ] || fail "no end snapshot"
 
 finish

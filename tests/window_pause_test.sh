@@ -76,7 +76,7 @@ read -r frames delays < <($check minsurf-001.gif info)
 total=0
 for d in $delays; do total=$((total + d)); done
 (( frames > 40 && total >= 150 && total <= 320 )) || fail "$frames frames lasting $total hundredths"
-ls | grep -q tmp && fail "a temporary file is left"
+ls -A | grep -q tmp && fail "a temporary file is left"
 
 # Ctrl+Break while halted ends the program without resuming.
 xdotool key --window "$wid" ctrl+Pause
