@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "device/display.h"
-#include "device/ends.h"
 #include "device/gifrecord.h"
 #include "device/settings.h"
 #include "device/textfont.h"
@@ -31,8 +30,7 @@ static void stop() {
   if (!recorder.stop(now(), why)) said(why);
 }
 
-// Every end that writes files out finishes the recording.
-static void recordend() {
+void recordfinish() {
   if (recorder.recording()) stop();
 }
 
@@ -43,7 +41,6 @@ static void start(const std::string& file) {
     std::fflush(stderr);
     return;
   }
-  atend(recordend);
 }
 
 void recordrun() {

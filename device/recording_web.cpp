@@ -7,4 +7,5 @@ void recordclock(double (*)()) {}
 void recordrun() {}
 void recordpresent() {}
 void recordtoggle(const std::string&) {}
+void recordfinish() {}
 bool recording() { return false; }

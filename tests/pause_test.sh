@@ -46,6 +46,16 @@ read -r p r < <(pauselines | sed 's/pause:\([0-9]*\) resume:\([0-9]*\)/\1 \2/')
 before=$(grep -n -P '^pause\t' "$log" | cut -d: -f1)
 cmp -s <(head -n $((before - 1)) "$log") <(head -n $((before - 1)) "$plainlog") || fail "log before the pause"
 
+# The same at a pace of 60 drawn states a second: a step is one drawn state at
+# any pace.
+fps=60 session paced "$search{pause}{shot h0}{sleep 300}{shot h1} {shot s1} {shot s2}x{shot result}{esc}"
+samerun
+cmp -s "$shots/h0.png" "$shots/h1.png" || fail "drawn while halted"
+cmp -s "$shots/h1.png" "$shots/s1.png" && fail "a space drew nothing"
+cmp -s "$shots/s1.png" "$shots/s2.png" && fail "a space drew nothing"
+read -r p r < <(pauselines | sed 's/pause:\([0-9]*\) resume:\([0-9]*\)/\1 \2/')
+[ "$((r - p))" -eq 2 ] || fail "2 spaces showed $((r - p)) drawn states: $(pauselines)"
+
 # Pause several times, one key resuming each; spaces and other keys of every kind.
 session twice "$search{pause}{enter}{pause} {f1}{pause}  {esc}{shot result}{esc}"
 samerun

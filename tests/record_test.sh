@@ -36,6 +36,20 @@ done <<'TABLE'
 100 2 2 2
 TABLE
 
+# Text mode, and an end that draws: fileends waits on its text screen, then
+# "STOP" is written at the end; the end is the last present.
+name="text mode"
+shots="$work/text"
+mkdir -p "$shots"
+status=0
+TEMP="$shots" TOLM_VIDEO=none TOLM_SHOTS="$shots" TOLM_RECORD="$shots/t.gif" TOLM_KEYS='{shot first}s' \
+  timeout 60 "$1/fileends" >"$shots/out" 2>&1 || status=$?
+ended 1
+[ "$($check "$shots/t.gif" info)" = "2 3 4" ] || fail "frames and delays $($check "$shots/t.gif" info), expected 2 3 4"
+$check "$shots/t.gif" same 0 "$shots/first.png" || fail "first frame"
+$check "$shots/t.gif" same -1 "$shots/end.png" || fail "last frame and the end"
+grep -q STOP "$shots/end.txt" || fail "no STOP on the end screen"
+
 # A whole search, stepped through three drawn states on the way: the frames of
 # those presents are the shots taken while halted, the last frame the result;
 # every frame begins at a present and the whole lasts presents / 30 seconds.
