@@ -77,10 +77,11 @@ void gifrecorder::abandon() {
   unlink(temp.c_str());
 }
 
-// The rectangle where the picture a differs from b (empty: x1 < x0).
-static void changed(const uint8_t* a, const uint8_t* b, int width, int height, int& x0, int& y0, int& x1, int& y1) {
-  y0 = height, y1 = -1, x0 = width, x1 = -1;
-  for (int y = 0; y < height; ++y) {
+// The rectangle where the picture a differs from b in rows top..bottom (empty: x1 < x0).
+static void changed(const uint8_t* a, const uint8_t* b, int width, int top, int bottom, int& x0, int& y0, int& x1,
+                    int& y1) {
+  y0 = bottom + 1, y1 = -1, x0 = width, x1 = -1;
+  for (int y = top; y <= bottom; ++y) {
     const uint8_t* ra = a + std::size_t(y) * width;
     const uint8_t* rb = b + std::size_t(y) * width;
     if (std::memcmp(ra, rb, std::size_t(width)) == 0) continue;
@@ -92,7 +93,8 @@ static void changed(const uint8_t* a, const uint8_t* b, int width, int height, i
   }
 }
 
-bool gifrecorder::frame(const uint8_t* px, int w, int h, const gifpalette& pal, double seconds, std::string& why) {
+bool gifrecorder::frame(const uint8_t* px, int w, int h, const gifpalette& pal, double seconds, std::string& why,
+                        int top, int bottom) {
   if (!gif) return false;
   if (width == 0) {
     // The picture's size and colours come from the first frame.
@@ -120,12 +122,14 @@ bool gifrecorder::frame(const uint8_t* px, int w, int h, const gifpalette& pal, 
     for (int y = 0; y < std::min(h, height); ++y)
       std::memcpy(&scratch[std::size_t(y) * width], px + std::size_t(y) * w, std::size_t(std::min(w, width)));
     rows = scratch.data();
+    top = 0, bottom = height - 1;  // fitted: looked at whole
   }
+  top = std::max(top, 0), bottom = std::min(bottom, height - 1);
   // One pass over the picture finds what changed since the present before; the
   // present before is written only now, when its delay is known.
   int x0 = 0, y0 = 0, x1 = width - 1, y1 = height - 1;
   if (haspending) {
-    changed(rows, pending.data(), width, height, x0, y0, x1, y1);
+    changed(rows, pending.data(), width, top, bottom, x0, y0, x1, y1);
     if (x1 < x0 && pal == pendingpal) return true;  // merged: the frame before shown longer
     if (!writepending(seconds, why)) return false;
   }

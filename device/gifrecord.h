@@ -34,8 +34,11 @@ class gifrecorder {
   bool recording() const { return gif != nullptr; }
   const std::string& file() const { return path; }
   // A present: w x h attribute bytes (row-major, 0..15) shown in pal, at
-  // seconds on the pace's clock. False (recording abandoned) on a write fault.
-  bool frame(const uint8_t* px, int w, int h, const gifpalette& pal, double seconds, std::string& why);
+  // seconds on the pace's clock; rows outside top..bottom are those of the
+  // present before (top > bottom: all of them). False (recording abandoned) on
+  // a write fault.
+  bool frame(const uint8_t* px, int w, int h, const gifpalette& pal, double seconds, std::string& why,
+             int top = 0, int bottom = 1 << 30);
   // The last frame shown until seconds; the file renamed into place.
   bool stop(double seconds, std::string& why);
   void abandon();  // remove the temporary file, keep nothing

@@ -2,6 +2,7 @@
 // colours they show, handed to the GIF recorder at every present.
 #include "device/recording.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -13,6 +14,7 @@
 static gifrecorder recorder;
 static double (*clock)() = nullptr;
 static std::vector<uint8_t> cells;  // text mode drawn as attribute bytes
+static uint64_t seen = 0;           // the screen's generation at the last frame
 
 void recordclock(double (*seconds)()) { clock = seconds; }
 static double now() { return clock ? clock() : 0; }
@@ -68,8 +70,17 @@ void recordpresent() {
       }
     px = cells.data();
   }
+  // Only the rows the display says changed since the last frame are looked at.
+  // (The first frame of a recording is taken whole whatever they say.)
+  int top = h, bottom = -1;
+  for (int r = 0; r < h && r < 480; ++r)
+    if (screen.rowchanged[r] > seen) {
+      top = std::min(top, r);
+      bottom = r;
+    }
+  seen = screen.generation;
   std::string why;
-  if (!recorder.frame(px, w, h, pal, now(), why)) said(why);
+  if (!recorder.frame(px, w, h, pal, now(), why, top, bottom)) said(why);
 }
 
 void recordtoggle(const std::string& file) {
