@@ -1,4 +1,5 @@
-// Pause, step and record in the page: node pause.js BUILD_WEB
+// Pause, step and record in the page: node pause.js BUILD_WEB TITLE_PNG
+// (TITLE_PNG: the native shot of the title screen waiting for its first key).
 // A search at 30 drawn states a second typed on the page's keyboard: the Pause
 // key halts it (nothing drawn, the page and its title say "пауза / paused"),
 // Space shows one drawn state more, another key resumes it and never reaches the
@@ -7,7 +8,9 @@
 // halt calls the tones back and hands the rest on after it.
 'use strict';
 const path = require('path');
+const fs = require('fs');
 const { serve, launch, frameBytes } = require('./browser');
+const { pngpixels } = require('./pngpixels');
 
 const fail = (why) => { console.log('FAIL ' + why); process.exitCode = 1; };
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -18,7 +21,7 @@ async function until(what, test, ms = 10000) {
 }
 
 (async () => {
-  const [dir] = process.argv.slice(2);
+  const [dir, titleShot] = process.argv.slice(2);
   const { server, base } = await serve(path.resolve(dir));
   const browser = await launch();
   try {
@@ -34,6 +37,14 @@ async function until(what, test, ms = 10000) {
     const title = () => page.title();
     const frame = async () => (await frameBytes(page)).toString('base64');
     const isPaused = async () => (await state()).includes('пауза / paused');
+    // Keys typed before the title waits would go to the banner's one poll.
+    const title0 = pngpixels(fs.readFileSync(titleShot));
+    const showsTitle = async () => {
+      const f = pngpixels(await frameBytes(page));
+      return f.width === title0.width && f.height === title0.height && f.rgb.equals(title0.rgb);
+    };
+    if (!(await until(showsTitle, (t) => t, 30000))) fail('the title screen never showed');
+    await sleep(300);
 
     // N = 99 from the cone: minutes of drawn states at this pace.
     for (const k of ['Escape', '9', '9', 'Enter', '1', 'Enter', '1', 'Enter', 'Enter', 'Space', 'Enter'])
