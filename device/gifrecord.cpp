@@ -162,6 +162,12 @@ bool gifrecorder::writepending(double until, std::string& why) {
   std::size_t n = EGifGCBToExtension(&gcb, ext);
   if (EGifPutExtension(g, GRAPHICS_EXT_FUNC_CODE, int(n), ext) != GIF_OK) return fail(why);
   ColorMapObject* local = pendingpal == globalpal ? nullptr : colourmap(pendingpal);
+  // giflib keeps its own copy of a frame's colour table and forgets it, unfreed,
+  // at the next frame without one: it is freed here.
+  if (g->Image.ColorMap) {
+    GifFreeMapObject(g->Image.ColorMap);
+    g->Image.ColorMap = nullptr;
+  }
   bool ok = EGifPutImageDesc(g, x0, y0, x1 - x0 + 1, y1 - y0 + 1, false, local) == GIF_OK;
   if (local) GifFreeMapObject(local);
   // (giflib masks each line to the 4 bits of the colour table as it goes.)
