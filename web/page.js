@@ -503,24 +503,12 @@
     audioState: () => (audio ? audio.state : 'none'),
     files: () => { offerFiles(); return [...offered.keys()]; },
     recording: () => recorder !== null,
+    // The on-screen pause key (web/touch.js): Pause, and while halted a step,
+    // as the frame advance of an emulator (a finger has no Space key).
+    pauseKey: () => { startAudio(); keyQueue.push(COMMAND | (paused ? STEP : PAUSE)); },
     recordingTracks: () => (recorder ? { video: recorder.stream.getVideoTracks().length,
       audio: recorder.stream.getAudioTracks().length } : null),
   };
-
-  // The on-screen keys of a touch screen: the Pause key, and the step and the
-  // resume of the halted PC (a space and another key, swallowed by the halt).
-  const touchKeys = [
-    ['Пауза · Pause', () => keyQueue.push(COMMAND | PAUSE)],
-    ['Шаг · Step', () => keyQueue.push(COMMAND | STEP)],
-    ['Дальше · Go on', () => keyQueue.push(COMMAND | RESUME)],
-  ];
-  for (const [label, act] of touchKeys) {
-    const b = document.createElement('button');
-    b.textContent = label;
-    b.addEventListener('click', () => { startAudio(); act(); display.focus(); });
-    $('keys').appendChild(b);
-  }
-  if (window.matchMedia && matchMedia('(pointer: coarse)').matches) $('keys').hidden = false;
 
   if (script !== null) hideNotice();
   showPace(0);

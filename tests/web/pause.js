@@ -82,19 +82,39 @@ async function until(what, test, ms = 10000) {
     if (!(await page.$eval('#pause', (e) => e.textContent)).includes('Go on')) fail('the pause button is not "Go on"');
     await page.click('#pause');
     if (!(await until(isPaused, (p) => !p))) fail('the pause button did not resume');
-    const touch = await page.$$eval('#keys button', (bs) => bs.map((b) => b.textContent));
-    if (touch.length !== 3 || !touch[0].includes('Pause')) fail('touch keys: ' + JSON.stringify(touch));
-    const keys = await page.$$('#keys button');
-    await page.evaluate(() => { document.getElementById('keys').hidden = false; });
-    await keys[0].click();
-    if (!(await until(isPaused, (p) => p))) fail('the touch pause key did not halt');
-    await sleep(200);
-    const touched = await frame();
-    await keys[1].click();
-    if (!(await until(frame, (f) => f !== touched))) fail('the touch step drew nothing');
-    if (!(await isPaused())) fail('the touch step resumed');
-    await keys[2].click();
-    if (!(await until(isPaused, (p) => !p))) fail('the touch key did not resume');
+
+    // The touch screen's pause key (?touch=1 shows the keys): Pause, then a
+    // step each tap while halted; another key goes on.
+    const touchPage = await browser.newPage();
+    await touchPage.goto(base + 'index.html?fps=30&touch=1');
+    const tstate = () => touchPage.$eval('#state', (e) => e.textContent);
+    const tframe = async () => (await frameBytes(touchPage)).toString('base64');
+    const tpaused = async () => (await tstate()).includes('paused');
+    const tshowsTitle = async () => {
+      const f = pngpixels(await frameBytes(touchPage));
+      return f.width === title0.width && f.height === title0.height && f.rgb.equals(title0.rgb);
+    };
+    if (!(await until(tshowsTitle, (t) => t, 30000))) fail('touch: the title screen never showed');
+    await sleep(300);
+    const tap = async (aria) => touchPage.click(`#keys button[aria-label="${aria}"]`);
+    for (const k of ['Esc', '9', '9', 'Enter', '1', 'Enter', '1', 'Enter', 'Enter', 'Right', 'Enter']) await tap(k);
+    const tstart = await tframe();
+    if (!(await until(tframe, (f) => f !== tstart))) fail('touch: the search did not start');
+    await tap('Pause');
+    if (!(await until(tpaused, (p) => p))) fail('the touch pause key did not halt');
+    await sleep(300);
+    const touched = await tframe();
+    await tap('Pause');
+    if (!(await until(tframe, (f) => f !== touched))) fail('the touch pause key did not step when halted');
+    await sleep(300);
+    if (!(await tpaused())) fail('the touch step resumed');
+    const stepped1 = await tframe();
+    await sleep(500);
+    if ((await tframe()) !== stepped1) fail('touch: drawn after the step');
+    await tap('7');
+    if (!(await until(tpaused, (p) => !p))) fail('a touch key did not resume');
+    if (!(await until(tframe, (f) => f !== stepped1))) fail('touch: the search did not go on');
+    await touchPage.close();
 
     // Recording: the button, then Ctrl+F7 to stop; a WebM download with sound.
     await page.click('#record');
