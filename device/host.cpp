@@ -101,7 +101,7 @@ void hoststart() {
   lastpresent = lastpump = clockstart = steadyclock::now();
   recordclock(paceseconds);
   recordrun();
-  atend(recordend);
+  atend(recordend, false, true);  // a GIF needs no display: written also when it is lost
 }
 
 // Decided once, by the setting: a window that cannot open ends the program.
