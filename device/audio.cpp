@@ -77,6 +77,10 @@ static void callback(void*, Uint8* stream, int bytes) {
   int16_t* out = reinterpret_cast<int16_t*>(stream);
   int n = bytes / 2;
   bool mute = soundmuted();
+  if (soundheld()) {  // the PC halted: the entry keeps its place
+    for (int i = 0; i < n; ++i) out[i] = 0;
+    return;
+  }
   for (int i = 0; i < n; ++i) {
     if (!playing && !loadentry()) {
       out[i] = 0;

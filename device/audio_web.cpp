@@ -8,6 +8,7 @@
 // on as silence of the same length.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -20,11 +21,19 @@ EM_JS(void, pagetone, (int freq, double start, double seconds), {
   Module.page.tone(freq, start, seconds);
 });
 EM_JS(void, pagehush, (), { Module.page.hush(); });
+EM_JS(void, pagecancel, (), { Module.page.cancel(); });
 
 static bool playing = false;
 static double linestart = 0;        // seconds on the page's clock
 static uint64_t lineunits = 0;      // units handed on since the line began
-static std::deque<double> ends;     // ends of the entries handed on, front first
+struct handed {
+  double start, end;
+  uint16_t freq;
+  bool muted;
+};
+static std::deque<handed> ends;     // the entries handed on, front first
+static bool held = false;           // the PC halted (Pause): the tones called back
+static double heldat = 0;
 
 static double now() { return emscripten_get_now() / 1000; }
 
@@ -41,10 +50,30 @@ void audioclose() {
 
 bool audioisopen() { return playing; }
 
+// The PC halted: the tones handed on are called back; when it goes on, what
+// was left of them is handed on again, as much later as the halt lasted.
+static void hold(double t) {
+  if (soundheld() && !held) {
+    held = true, heldat = t;
+    pagecancel();
+  } else if (!soundheld() && held) {
+    held = false;
+    double shift = t - heldat;
+    linestart += shift;
+    for (handed& h : ends) {
+      double from = std::max(h.start, heldat);
+      if (h.end > heldat && h.freq != 0 && !h.muted) pagetone(h.freq, from + shift, h.end - from);
+      h.start += shift, h.end += shift;
+    }
+  }
+}
+
 void audioturn() {
   if (!playing) return;
   double t = now();
-  while (!ends.empty() && ends.front() <= t) {
+  hold(t);
+  if (held) return;
+  while (!ends.empty() && ends.front().end <= t) {
     soundpop();
     ends.pop_front();
   }
@@ -55,7 +84,8 @@ void audioturn() {
     double start = linestart + lineunits / 400.0;
     lineunits += e.units;
     double end = linestart + lineunits / 400.0;
-    if (e.freq != 0 && !soundmuted()) pagetone(e.freq, start, end - start);
-    ends.push_back(end);
+    bool muted = soundmuted();
+    if (e.freq != 0 && !muted) pagetone(e.freq, start, end - start);
+    ends.push_back({start, end, e.freq, muted});
   }
 }

@@ -41,9 +41,19 @@ static int planes() { return screen.mode == 2 ? 1 : 4; }
 static uint8_t* activepage() { return screen.pages[screen.active]; }
 static bool onscreen(int x, int y) { return x >= 0 && x < 640 && y >= 0 && y <= screen.lastrow; }
 
-// Something that shows may have changed (drawing on the visible page, palette, text).
-static void touched() {
-  if (screen.active == screen.visible || !graphics()) ++screen.generation;
+// Something that shows changed everywhere (the mode, the page shown, the palette, text).
+static void allchanged() {
+  ++screen.generation;
+  std::fill(std::begin(screen.rowchanged), std::end(screen.rowchanged), screen.generation);
+}
+
+// Something that shows may have changed in rows top..bottom (drawing on the
+// visible page; text anywhere).
+static void touched(int top = 0, int bottom = 479) {
+  if (!graphics()) return allchanged();
+  if (screen.active != screen.visible) return;
+  ++screen.generation;
+  for (int r = std::max(top, 0); r <= std::min(bottom, 479); ++r) screen.rowchanged[r] = screen.generation;
 }
 
 // The default 16-colour palette: EGA colour numbers (rgbRGB, strong bits 0..2).
@@ -123,7 +133,7 @@ bool scrmodetry(int mode) {
   screen.row = screen.col = 1;
   screen.textfg = 7;
   screen.textbg = 0;
-  ++screen.generation;
+  allchanged();
   return true;
 }
 
@@ -142,7 +152,7 @@ void scrpages(int active, int visible) {
   screen.active = active;
   if (visible != -1 && visible != screen.visible) {
     screen.visible = visible;
-    ++screen.generation;
+    allchanged();
   }
 }
 
@@ -170,7 +180,7 @@ void txtcolor(int fg, int bg) {
   if (bg != -1 && screen.mode == 9) {
     if (bg < 0 || bg > 63) illegal();
     screen.palette[0] = bg;  // the background is palette register 0
-    ++screen.generation;
+    allchanged();
   }
 }
 
@@ -210,7 +220,7 @@ void txtout(const std::string& text) {
     screen.attrs[screen.row - 1][screen.col - 1] = static_cast<uint8_t>((screen.textbg << 4) | screen.textfg);
     ++screen.col;
   }
-  ++screen.generation;
+  allchanged();
 }
 
 // A colour argument as the attribute stored: -1 the foreground; modes 9 and 12
@@ -284,8 +294,9 @@ static void walkline(long x1, long y1, long x2, long y2, uint8_t a) {
 
 void drawline(double x1, double y1, double x2, double y2, int colour, int) {
   if (!graphics()) illegal();
-  walkline(pixelcoord(x1), pixelcoord(y1), pixelcoord(x2), pixelcoord(y2), attribute(colour));
-  touched();
+  long ya = pixelcoord(y1), yb = pixelcoord(y2);
+  walkline(pixelcoord(x1), ya, pixelcoord(x2), yb, attribute(colour));
+  touched(int(std::clamp(std::min(ya, yb), -1L, 480L)), int(std::clamp(std::max(ya, yb), -1L, 480L)));
 }
 
 static void hline(int x1, int x2, int y, uint8_t a) {
@@ -310,7 +321,7 @@ void drawbox(int x1, int y1, int x2, int y2, int colour) {
     plot(x1, y, a);
     plot(x2, y, a);
   }
-  touched();
+  touched(y1, y2);
 }
 
 void fillbox(int x1, int y1, int x2, int y2, int colour) {
@@ -324,13 +335,13 @@ void fillbox(int x1, int y1, int x2, int y2, int colour) {
   } else {
     for (int y = top; y <= bottom; ++y) hline(x1, x2, y, a);
   }
-  touched();
+  touched(top, bottom);
 }
 
 void pixset(int x, int y, int colour) {
   if (!graphics()) illegal();
   plot(x, y, attribute(colour));
-  touched();
+  touched(y, y);
 }
 
 int pixget(int x, int y) {
@@ -352,7 +363,7 @@ void palset(int attr, int32_t value) {
   if (value == -1) return;
   if (!validcolourvalue(value)) illegal();
   screen.palette[attr] = value;
-  ++screen.generation;
+  allchanged();
 }
 
 std::size_t blocksize(int w, int h) {
@@ -477,7 +488,7 @@ void glyphput(int x, int y, const uint8_t* rows, int count, int repeat, int ink,
     case 3: putglyph<3>(dst, rows, count, repeat, in, planemask); break;
     default: putglyph<4>(dst, rows, count, repeat, in, planemask); break;
   }
-  touched();
+  touched(y, y + h - 1);
 }
 
 void blockput(int x, int y, const pixelblock& src, int action) {
@@ -492,7 +503,7 @@ void blockput(int x, int y, const pixelblock& src, int action) {
   } else {
     putrows<4>(dst, src.data() + 4, w, h, action);
   }
-  touched();
+  touched(y, y + h - 1);
 }
 
 std::string textscreenutf8() {

@@ -1,5 +1,6 @@
 // The host: chooses the window or the headless frame buffer, paces the states the
-// program draws, and saves the end snapshot.
+// program draws, halts the PC on the Pause key, hands every present to the
+// recording, and saves the end snapshot.
 #include "device/host.h"
 
 #include <chrono>
@@ -9,10 +10,13 @@
 #include "device/display.h"
 #include "device/ends.h"
 #include "device/hostbackend.h"
+#include "device/keybuffer.h"
 #include "device/keyscript.h"
 #include "device/pace.h"
+#include "device/recording.h"
 #include "device/settings.h"
 #include "device/shots.h"
+#include "device/soundqueue.h"
 #include "device/textlog.h"
 
 using steadyclock = std::chrono::steady_clock;
@@ -25,6 +29,26 @@ static int beats = 0;                         // pace: beats a second, 0 unthrot
 static paceschedule schedule;                 // deadlines of the drawn states
 static uint64_t shown = ~uint64_t(0);         // screen.generation last presented
 static steadyclock::time_point lastpresent, lastpump;
+
+// The Pause key: the PC halts at its next present (a drawn state shown, or a
+// turn of a wait for a key); a space lets it run to the present after and halt
+// again; any other key resumes it.
+static bool haltdue = false;                  // Pause taken: halt at the next present
+static bool stepping = false;                 // a space while halted: halt again at the next present
+static bool halted = false;
+static long long presents = 0;                // drawn states shown
+// The pace's clock: in a window the time the viewer saw, the halts left out;
+// headless the stated pace, present k at k / pace (30 a second unthrottled).
+static steadyclock::time_point clockstart, haltbegan;
+static steadyclock::duration haltedfor{0};
+
+static double paceseconds() {
+  if (backend && backend->windowed()) {
+    auto t = (halted ? haltbegan : steadyclock::now()) - clockstart - haltedfor;
+    return std::chrono::duration<double>(t).count();
+  }
+  return double(presents) / (beats > 0 ? beats : 30);
+}
 
 // The end snapshot is kept when shots or a key script were asked for; it is
 // registered as the program loads, since an end before the host has started
@@ -45,6 +69,18 @@ void hostend() {
 }
 static const bool endregistered = (atend(hostend, false, true), true);
 
+// Every end that writes files out finishes a recording, the screen as the end
+// left it (a report, say) its last present. It runs before hostend, registered
+// after it.
+static void recordend() {
+  if (!recording()) return;
+  if (screen.generation != shown) {
+    recordpresent();
+    ++presents;
+  }
+  recordfinish();
+}
+
 void hoststart() {
   if (started) return;
   started = true;
@@ -62,7 +98,10 @@ void hoststart() {
   pacereset(schedule, beats);
   backend->retitle(beats);
   if (settings().keysgiven) keyscriptset(settings().keys);
-  lastpresent = lastpump = steadyclock::now();
+  lastpresent = lastpump = clockstart = steadyclock::now();
+  recordclock(paceseconds);
+  recordrun();
+  atend(recordend, false, true);  // a GIF needs no display: written also when it is lost
 }
 
 // Decided once, by the setting: a window that cannot open ends the program.
@@ -76,11 +115,19 @@ void hostsetpace(int b) {
   backend->retitle(beats);
 }
 
+static void halt();
+
 void hostpresent() {
   hoststart();
   backend->present();
   shown = screen.generation;
   lastpresent = steadyclock::now();
+  bool wasrecording = recording();
+  recordpresent();
+  ++presents;
+  if (recording() != wasrecording) backend->retitle(beats);  // the recording failed
+  if (pausepending()) haltdue = true;
+  if (haltdue || stepping) halt();
 }
 
 void hostpump() {
@@ -115,14 +162,15 @@ void hostpoll(bool keyswaiting) {
   }
   hoststart();
   auto now = steadyclock::now();
+  if (pausepending()) haltdue = true;
   // Keys waiting are taken as they come: nothing is held or shown until the
   // program has caught up with them.
   if (screen.generation != shown && !keyswaiting) {
     if (beats > 0) {
       holduntil(pacedue(schedule, now));
       hostpresent();
-    } else if (!backend->windowed() || now - lastpresent >= milliseconds(15)) {
-      hostpresent();
+    } else if (!backend->windowed() || haltdue || stepping || now - lastpresent >= milliseconds(15)) {
+      hostpresent();  // a step is one drawn state at any pace
     }
   }
   if (backend->windowed() && now - lastpump >= milliseconds(4)) hostpump();
@@ -130,7 +178,9 @@ void hostpoll(bool keyswaiting) {
 
 void hostidle() {
   hoststart();
+  if (pausepending()) haltdue = true;
   if (screen.generation != shown) hostpresent();
+  else if (haltdue || stepping) halt();  // a wait for a key is a present too
   int sleepleft = keyscriptsleepleft();
   int wait = sleepleft > 0 && sleepleft < 10 ? sleepleft : 10;
   if (backend->windowed()) {
@@ -139,4 +189,55 @@ void hostidle() {
   } else if (sleepleft > 0) {
     std::this_thread::sleep_for(milliseconds(wait));
   }
+}
+
+// The PC halted: nothing runs but the window (its events and hotkeys), the key
+// script, Ctrl+Break and the signals, which end the program from here. The
+// pace's clock and the music stand still. The text log says "pause" and
+// "resume", each with the number of drawn states shown so far.
+static void halt() {
+  bool fromrun = !stepping;
+  haltdue = stepping = false;
+  halted = true;
+  haltbegan = steadyclock::now();
+  soundhold(true);
+  if (fromrun) {
+    // Keys typed from Pause on, and during the steps, wait for the halts.
+    textlogline("pause\t" + std::to_string(presents));
+    backend->retitle(beats);
+  }
+  bool step = false;
+  for (;;) {
+    breakcheck();
+    keyscripthalted();
+    std::string k = keyhalttake();
+    if (!k.empty()) {
+      step = k == " ";
+      break;
+    }
+    keyscriptidle();
+    int sleepleft = keyscriptsleepleft();
+    if (backend->windowed()) {
+      backend->pump(sleepleft > 0 && sleepleft < 10 ? sleepleft : 10);
+    } else if (sleepleft > 0) {
+      std::this_thread::sleep_for(milliseconds(sleepleft < 10 ? sleepleft : 10));
+    } else if (keyscriptdone()) {
+      breakcheck();  // a Ctrl+Break the script typed last
+      progexit(3, "key script ended");  // nothing can come to resume it
+    }
+  }
+  auto now = steadyclock::now();
+  haltedfor += now - haltbegan;
+  lastpresent += now - haltbegan;
+  paceshift(schedule, now - haltbegan);  // the beat goes on where it stopped
+  lastpump = now;
+  halted = false;
+  soundhold(false);
+  if (step) {
+    stepping = true;
+    return;
+  }
+  keyresume();
+  textlogline("resume\t" + std::to_string(presents));
+  backend->retitle(beats);
 }

@@ -24,19 +24,20 @@
 #include "device/pace.h"
 #include "device/png.h"
 #include "device/raster.h"
+#include "device/recording.h"
 #include "device/soundqueue.h"
 
 std::string programname() { return program_invocation_short_name; }
 
-// The first "stem-NNN.png" not yet in the current directory.
-static std::string numberedfile(const std::string& stem) {
+// The first "stem-NNN.ext" not yet in the current directory.
+static std::string numberedfile(const std::string& stem, const char* ext = "png") {
   for (int n = 1; n < 1000; ++n) {
     char name[300];
-    std::snprintf(name, sizeof name, "%s-%03d.png", stem.c_str(), n);
+    std::snprintf(name, sizeof name, "%s-%03d.%s", stem.c_str(), n, ext);
     struct stat st;
     if (stat(name, &st) != 0 && errno == ENOENT) return name;
   }
-  return stem + "-999.png";
+  return stem + "-999." + ext;
 }
 
 // A video driver that shows a window: X11 or Wayland, or whichever one
@@ -195,6 +196,8 @@ class sdlwindow : public hostbackend {
     beats = b;
     std::string pace = b == 0 ? "unthrottled" : b == 1 ? "1 frame a second" : std::to_string(b) + " frames a second";
     std::string t = name + " (" + pace + (soundmuted() ? ", sound off)" : ")");
+    if (keyhalted()) t += " \u043f\u0430\u0443\u0437\u0430 / paused";  // "пауза"
+    if (recording()) t += " \u25cf rec";
     SDL_SetWindowTitle(window, t.c_str());
   }
 
@@ -239,7 +242,10 @@ class sdlwindow : public hostbackend {
 
   void keydown(const SDL_Keysym& k) {
     if (k.scancode == SDL_SCANCODE_PAUSE || k.sym == SDLK_PAUSE) {
-      if (k.mod & KMOD_CTRL) keypush(scan(scanbreak));
+      if (k.mod & KMOD_CTRL)
+        keypush(scan(scanbreak));
+      else
+        keypause();  // never a key of the program: the PC halts
       return;
     }
     std::string t = keytext(k);
@@ -265,6 +271,10 @@ class sdlwindow : public hostbackend {
     switch (k.sym) {
       case SDLK_F5: screenshot(); return true;
       case SDLK_F6: rastersave(numberedfile("raster")); return true;
+      case SDLK_F7:
+        recordtoggle(numberedfile(name, "gif"));
+        retitle(beats);
+        return true;
       case SDLK_F8:
         soundmute(!soundmuted());
         retitle(beats);

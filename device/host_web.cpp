@@ -39,6 +39,7 @@ EM_JS(void, pageframe, (const uint8_t* rgba, int w, int h), {
 EM_JS(int, pagekey, (), { return Module.page.nextkey(); });
 EM_JS(void, pagepace, (int beats), { Module.page.pace(beats); });
 EM_JS(void, pagemuted, (int muted), { Module.page.muted(!!muted); });
+EM_JS(void, pagepaused, (int paused), { Module.page.paused(!!paused); });
 EM_JS(void, pageyield, (int ms), {
   Asyncify.handleSleep(function(wake) { Module.page.yield(ms, wake); });
 });
@@ -101,7 +102,7 @@ static const bool finalframe = (atend(handframe), true);
 constexpr int scanflag = 0x1000000;     // 0, scan code
 constexpr int commandflag = 0x2000000;  // a control of the page
 
-enum pagecommand { mutetoggle = 1, slower = 2, faster = 3, raster = 4 };
+enum pagecommand { mutetoggle = 1, slower = 2, faster = 3, raster = 4, pausekey = 5, step = 6, resume = 7 };
 
 // The first "raster-NNN.png" not yet in the page's file system.
 static std::string rastername() {
@@ -124,6 +125,16 @@ static void command(int c, int beats, void (*setpace)(int)) {
     case slower: setpace(pacestep(beats, -1)); break;
     case faster: setpace(pacestep(beats, +1)); break;
     case raster: rastersave(rastername()); break;
+    // The page's pause controls: the Pause key; a step and a resume that mean
+    // something only to the halted PC (a space, another key, both swallowed),
+    // and so never reach the program.
+    case pausekey: keypause(); break;
+    case step:
+      if (keyhalted()) keypush(" ");
+      break;
+    case resume:
+      if (keyhalted()) keypush(std::string(1, keyenter));
+      break;
     default: break;
   }
 }
@@ -169,6 +180,7 @@ class webpage : public hostbackend {
   void retitle(int b) override {
     beats = b;
     pagepace(b);
+    pagepaused(keyhalted());
   }
 
  private:

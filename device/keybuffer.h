@@ -1,6 +1,11 @@
 // The keyboard buffer: key texts waiting for the program, oldest first, and the
 // Ctrl+Break flag beside them. The host's window, the key scripts and the tests
 // fill it; keyboard.h is the program's side that reads it by polling.
+//
+// The Pause key travels as a flag too, as on a PC, where it halts the machine
+// until the next key. From Pause until the host resumes the PC, keys go to the
+// halt (keyhalttake) and not into the buffer, so what was typed before stays for
+// the program.
 #pragma once
 #include <string>
 
@@ -9,3 +14,9 @@ std::string keytake();              // the oldest waiting key, or "" when none w
 bool keywaiting();                  // a key is in the buffer
 void keyflush();                    // empty the buffer
 bool breakpending();                // Ctrl+Break seen since the last call (and clears it)
+
+void keypause();                    // the Pause key: the PC is to halt (ignored while halted)
+bool pausepending();                // Pause pressed and not yet taken (clears it)
+void keyresume();                   // the host lets the PC run on: keys to the buffer again
+bool keyhalted();                   // from Pause to keyresume
+std::string keyhalttake();          // the oldest key typed while halted, or ""

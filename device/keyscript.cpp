@@ -47,6 +47,7 @@ static scriptstep token(const std::string& body, std::size_t place) {
   auto named = keynames().find(body);
   if (named != keynames().end()) return {scriptstep::key, named->second, 0};
   if (body == "wait") return {scriptstep::wait, "", 0};
+  if (body == "pause") return {scriptstep::pause, "", 0};
   std::size_t gap = body.find(' ');
   std::string word = body.substr(0, gap);
   std::string arg = gap == std::string::npos ? "" : body.substr(gap + 1);
@@ -138,18 +139,32 @@ int keyscriptsleepleft() {
   return left.count() > 0 ? int(left.count()) : 1;
 }
 
-void keyscriptrelease() {
+static void release() {
   if (asleep()) return;
-  if (pending.empty() || pending.front().what != scriptstep::key) return;
+  if (pending.empty()) return;
+  if (pending.front().what == scriptstep::pause) {
+    pending.pop_front();
+    keypause();
+    return;
+  }
+  if (pending.front().what != scriptstep::key) return;
   std::string k = pending.front().text;
   pending.pop_front();
   keypush(k);
 }
 
+// From a {pause} on, the keys after it are for the halted PC: they wait while
+// the program runs on to its halt (or through a step).
+void keyscriptrelease() {
+  if (!keyhalted()) release();
+}
+
+void keyscripthalted() { release(); }
+
 void keyscriptidle() {
   while (!pending.empty()) {
     scriptstep s = pending.front();
-    if (s.what == scriptstep::key || s.what == scriptstep::sleep) return;
+    if (s.what == scriptstep::key || s.what == scriptstep::sleep || s.what == scriptstep::pause) return;
     pending.pop_front();
     if (s.what == scriptstep::shot) hostshot(s.text);
     if (s.what == scriptstep::raster) rastersave(hostshotpath(s.text + ".png"));

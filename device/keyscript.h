@@ -10,6 +10,8 @@
 //   {sleep MS}            hold the rest MS milliseconds
 //   {shot NAME}           as {wait}, then NAME.png (and NAME.txt in text mode)
 //   {raster NAME}         as {wait}, then the quality raster as NAME.png
+//   {pause}               the Pause key: the PC halts at its next present; then a
+//                         space steps one drawn state, any other key resumes
 // A NAME is a plain file name in TOLM_SHOTS: no slash, no "..".
 #pragma once
 #include <cstddef>
@@ -18,7 +20,7 @@
 #include <vector>
 
 struct scriptstep {
-  enum kind { key, wait, sleep, shot, raster };
+  enum kind { key, wait, sleep, shot, raster, pause };
   kind what = key;
   std::string text;  // key: the key text; shot, raster: the name
   int ms = 0;        // sleep
@@ -38,4 +40,5 @@ void keyscriptset(const std::string& script);
 bool keyscriptdone();         // nothing left to type or to wait for
 void keyscriptrelease();      // keypoll's turn: the next key into the buffer, if not held
 void keyscriptidle();         // keyidle's turn with an empty buffer: pass the waiting steps
+void keyscripthalted();       // a turn of the halted PC (Pause): the next key, as keyscriptrelease
 int keyscriptsleepleft();     // ms until a {sleep} at the front is over (0: none pending)

@@ -29,6 +29,10 @@ pacetime pacedue(paceschedule& s, pacetime now) {
   return due;
 }
 
+void paceshift(paceschedule& s, std::chrono::steady_clock::duration d) {
+  if (s.running) s.origin += d;
+}
+
 int pacestep(int b, int direction) {
   static const int ladder[] = {1, 2, 4, 8, 15, 30, 60, 120, 240, 480, 960};
   if (direction > 0) {

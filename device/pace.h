@@ -23,6 +23,9 @@ void pacereset(paceschedule& s, int beats);
 // that has passed; the schedule moves on to the next beat.
 pacetime pacedue(paceschedule& s, pacetime now);
 
+// The schedule's clock stood still for d (the PC halted): its deadlines move on by d.
+void paceshift(paceschedule& s, std::chrono::steady_clock::duration d);
+
 // The pace one step faster (+1) or slower (-1) along one ladder both ways:
 // 1, 2, 4, 8, 15, 30, 60, 120, 240, 480, 960, unthrottled (0). A pace off the
 // ladder steps to the nearest rung in that direction.

@@ -46,6 +46,13 @@ static std::string shotsfolderfault(const std::string& dir) {
   return "";
 }
 
+// The folder a file is to be made in ("." for a bare name).
+static std::string folderof(const std::string& file) {
+  std::size_t slash = file.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : file.substr(0, slash);
+}
+
 static runsettings read() {
   runsettings s;
   s.headless = oneof("TOLM_VIDEO", {"none"}, "none (headless) or not set (a window)") == "none";
@@ -72,6 +79,14 @@ static runsettings read() {
     std::string why = shotsfolderfault(s.shots);
     s.shotsok = why.empty();
     if (!s.shotsok && fault.empty()) fault = "TOLM_SHOTS must be a folder to write shots in: " + why;
+  }
+  s.record = env("TOLM_RECORD");
+  if (!s.record.empty()) {
+    std::string why = shotsfolderfault(folderof(s.record));
+    if (!why.empty()) {
+      if (fault.empty()) fault = "TOLM_RECORD must be a file in a folder to write in: " + why;
+      s.record.clear();
+    }
   }
   return s;
 }

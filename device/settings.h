@@ -15,6 +15,7 @@ struct runsettings {
   std::string shots;             // TOLM_SHOTS: folder of shots ("" the current one)
   bool shotsok = true;           // false: TOLM_SHOTS is refused, and no end snapshot is tried
   std::string textlog;           // TOLM_TEXTLOG: the text log ("" none)
+  std::string record;            // TOLM_RECORD: the whole run as an animated GIF ("" none)
   std::string adapter = "vga";   // TOLM_ADAPTER: "cga", "ega" or "vga"
   enum audiochoice { automatic, none, sdl } audio = automatic;  // TOLM_AUDIO
 };

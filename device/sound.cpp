@@ -37,7 +37,8 @@ static double handnow = 0;
 double soundtime() {
   if (handclock) return handnow;
   static const auto start = std::chrono::steady_clock::now();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  // Time the PC was halted does not pass for the music.
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() - soundheldseconds();
 }
 
 void soundhandclock(bool on) { handclock = on; }

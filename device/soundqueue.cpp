@@ -2,6 +2,7 @@
 #include "device/soundqueue.h"
 
 #include <atomic>
+#include <chrono>
 
 static soundentry ring[queuecapacity];
 static std::atomic<unsigned> head{0};  // next entry to finish (player)
@@ -41,3 +42,24 @@ std::vector<soundentry> soundpending() {
 
 void soundmute(bool m) { muted.store(m); }
 bool soundmuted() { return muted.load(); }
+
+static std::atomic<bool> held{false};
+static std::chrono::steady_clock::time_point heldsince;
+static double heldbefore = 0;  // seconds of the holds that are over
+
+void soundhold(bool h) {
+  if (h == held.load()) return;
+  auto now = std::chrono::steady_clock::now();
+  if (h)
+    heldsince = now;
+  else
+    heldbefore += std::chrono::duration<double>(now - heldsince).count();
+  held.store(h);
+}
+
+bool soundheld() { return held.load(std::memory_order_relaxed); }
+
+double soundheldseconds() {
+  if (!held.load()) return heldbefore;
+  return heldbefore + std::chrono::duration<double>(std::chrono::steady_clock::now() - heldsince).count();
+}

@@ -29,5 +29,12 @@ void soundpop();                 // that entry is over
 void soundmute(bool muted);
 bool soundmuted();
 
+// The PC halted (the Pause key): the player holds its place, silent, and the
+// music goes on where it stopped. soundheldseconds is the time held so far,
+// which the silent player's clock leaves out.
+void soundhold(bool held);
+bool soundheld();
+double soundheldseconds();
+
 // Tests: the entries waiting, the one now playing first.
 std::vector<soundentry> soundpending();

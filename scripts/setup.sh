@@ -6,7 +6,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-"$here/build"}
 shift || true
 
-packages=(cmake g++ make pkg-config libsdl2-dev libx11-dev libwayland-dev libpng-dev libgtest-dev libbenchmark-dev)
+packages=(cmake g++ make pkg-config libsdl2-dev libx11-dev libwayland-dev libpng-dev libgif-dev libgtest-dev libbenchmark-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

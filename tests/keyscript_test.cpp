@@ -30,6 +30,7 @@ TEST(KeyScript, EveryTokenParses) {
       {"\xd0\x90\xd1\x80\xd1\x91", {key("\x80"), key("\xe0"), key("\xf1")}},  // А р ё
       {"\xc2\xa0", {key("\xff")}},  // U+00A0, the smallest code of two bytes
       {"{wait}{sleep 250}", {{scriptstep::wait, "", 0}, {scriptstep::sleep, "", 250}}},
+      {"{pause} x", {{scriptstep::pause, "", 0}, key(" "), key("x")}},
       {"{shot title}{raster r1}", {{scriptstep::shot, "title", 0}, {scriptstep::raster, "r1", 0}}},
       {"", {}},
   };

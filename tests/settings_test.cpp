@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -91,6 +93,33 @@ TEST(Settings, AllowedValuesInEitherCase) {
     setting s("TOLM_FPS", "10000");
     EXPECT_EQ(settings().fps, 10000);
   }
+}
+
+// A recording's folder is looked at as the shots folder is: refused at start,
+// naming what is wrong with it, not when the recording is to be written.
+TEST(Settings, ARecordingFolderThatTakesNoFilesIsRefused) {
+  char tmpl[] = "/tmp/recsetXXXXXX";
+  const std::string dir = mkdtemp(tmpl);
+  const std::string file = dir + "/plain";
+  std::fclose(std::fopen(file.c_str(), "w"));
+  struct Row { std::string value, says; };  // says: "" when taken
+  const Row rows[] = {
+      {dir + "/r.gif", ""},
+      {"r.gif", ""},
+      {dir + "/missing/r.gif", dir + "/missing: No such file or directory"},
+      {file + "/r.gif", file + " is not a folder"},
+  };
+  for (const Row& r : rows) {
+    setting s("TOLM_RECORD", r.value.c_str());
+    if (r.says.empty()) {
+      EXPECT_EQ(settings().record, r.value);
+      continue;
+    }
+    programended e = ending([] { settings(); });
+    EXPECT_EQ(e.status, 4) << r.value;
+    EXPECT_EQ(e.report, "TOLM_RECORD must be a file in a folder to write in: " + r.says);
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(Settings, ReadOnceUntilReloaded) {

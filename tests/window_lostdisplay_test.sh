@@ -35,6 +35,8 @@ lost='the display was lost: the window is gone'
 nowindow='cannot open a window: set TOLM_VIDEO=none to run without one'
 unset TOLM_FPS TOLM_VIDEO SDL_VIDEODRIVER WAYLAND_DISPLAY TEMP  # temp.gi in the current directory
 export TOLM_AUDIO=none
+gifcheck=
+/usr/bin/python3 -c 'import PIL' 2>/dev/null && gifcheck="/usr/bin/python3 $2/tests/support/gifcheck.py"
 export XDG_RUNTIME_DIR=$out/xdg
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 kinds=x11
@@ -87,6 +89,7 @@ run() {
     plotfile) program=plot keys='{wait}2{shot picture}' ready='[ -f "$dir/picture.png" ]' ;;
   esac
   (cd "$dir" && exec env "${programenv[@]}" TOLM_SHOTS="$dir" TOLM_TEXTLOG="$dir/log" TOLM_KEYS="$keys" \
+    TOLM_RECORD="$dir/run.gif" \
     "$build/$program" 2>"$out/err") &
   pid=$!
   waitfor "$ready" 600 || fail "$kind $moment: the program never got there"
@@ -116,6 +119,10 @@ run() {
   [ "$(grep -c "^$lost\$" "$out/err")" -le 1 ] || fail "$what: the line more than once"
   [ "$(identify -regard-warnings -format %wx%h "$dir/end.png" 2>/dev/null)" = 640x480 ] ||
     fail "$what: end.png is not a whole 640x480 picture"
+  # The recording needs no display: it is whole, its last frame the end snapshot.
+  if [ -n "$gifcheck" ]; then
+    $gifcheck "$dir/run.gif" same -1 "$dir/end.png" || fail "$what: the recording does not end as end.png"
+  fi
   if [ $program = plot ]; then
     cmp -s "$dir/temp.gi" "$out/ref/temp.gi" || fail "$what: temp.gi differs from the headless one"
   fi

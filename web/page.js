@@ -89,7 +89,7 @@
   // (its Unicode code point; the program makes it CP866), SCAN | scan code for
   // keys without a character, COMMAND | n for the page's own commands.
   const SCAN = 0x1000000, COMMAND = 0x2000000;
-  const MUTE = 1, SLOWER = 2, FASTER = 3, RASTER = 4;
+  const MUTE = 1, SLOWER = 2, FASTER = 3, RASTER = 4, PAUSE = 5, STEP = 6, RESUME = 7;
   const keyQueue = [];
   const controlKeys = { Enter: 13, Escape: 27, Backspace: 8, Tab: 9 };
   const scanKeys = {
@@ -107,13 +107,14 @@
       switch (key) {
         case 'F5': return { action: screenshot };
         case 'F6': return { code: COMMAND | RASTER };
+        case 'F7': return { action: toggleRecording };
         case 'F8': return { code: COMMAND | MUTE };
         case 'F11': return { code: COMMAND | SLOWER };
         case 'F12': return { code: COMMAND | FASTER };
       }
     }
     if (e.code === 'Pause' || key === 'Pause' || key === 'Cancel')
-      return ctrl ? { code: SCAN | 0 } : null;  // Ctrl+Break
+      return { code: ctrl ? SCAN | 0 : COMMAND | PAUSE };  // Ctrl+Break; Pause halts the PC
     const f = /^F([1-9]|10)$/.exec(key);
     if (f && !(alt && key === 'F4'))  // Alt+F4 closes the browser's window
       return { code: SCAN | ((alt ? 104 : ctrl ? 94 : shift ? 84 : 59) + Number(f[1]) - 1) };
@@ -211,6 +212,24 @@
     osc.connect(gain).connect(master);
     osc.start(when);
     osc.stop(end);
+    playingTones.push({ osc, gain, end });
+    while (playingTones.length && playingTones[0].end <= audio.currentTime) playingTones.shift();
+  }
+
+  // The PC halted: every tone handed on stops at once (with a short fall, no
+  // click); the program hands on again what was left of them when it goes on.
+  const playingTones = [];
+  function cancelTones() {
+    audioLog.push({ cancel: performance.now() / 1000 });
+    if (!audio) return;
+    const t = audio.currentTime;
+    for (const { osc, gain, end } of playingTones.splice(0)) {
+      if (end <= t) continue;
+      gain.gain.cancelScheduledValues(t);
+      gain.gain.setValueAtTime(gain.gain.value, t);
+      gain.gain.linearRampToValueAtTime(0, t + RAMP);
+      osc.stop(t + RAMP);
+    }
   }
 
   function showMuted(m) {
@@ -261,12 +280,70 @@
     $('pace').textContent = beats ? beats + ' кадр/с · frames/s' : 'без ограничения · unthrottled';
   }
 
+  // ---- pause and recording: what the window's title says, here beside the pace
+  // and in the page's title.
+  let paused = false;
+  function showState() {
+    const words = [];
+    if (paused) words.push('пауза / paused');
+    if (recorder) words.push('● rec');
+    $('state').textContent = words.join(' ');
+    document.title = [program, ...words].join(' ');
+    $('pause').textContent = paused ? 'Дальше · Go on' : 'Пауза · Pause';
+    $('record').textContent = recorder ? 'Стоп · Stop ●' : 'Запись · Record';
+  }
+  function showPaused(p) {
+    paused = p;
+    showState();
+  }
+
+  // As Ctrl+F7 in the window, but through the browser's MediaRecorder: the
+  // frame canvas as the viewer saw it, with the sound, as a WebM download
+  // (minsurf-001.webm, ...).
+  let recorder = null, recordTap = null, recordings = 0;
+  function toggleRecording() {
+    if (recorder) {
+      recorder.stop();
+      return;
+    }
+    if (!window.MediaRecorder || !frameCanvas.captureStream) {
+      reports.push('no MediaRecorder: cannot record');
+      return;
+    }
+    const stream = frameCanvas.captureStream(60);
+    startAudio();
+    if (audio && typeof audio.createMediaStreamDestination === 'function') {
+      if (!recordTap) {
+        recordTap = audio.createMediaStreamDestination();
+        master.connect(recordTap);
+      }
+      for (const track of recordTap.stream.getAudioTracks()) stream.addTrack(track);
+    }
+    const types = ['video/webm;codecs=vp9,opus', 'video/webm;codecs=vp8,opus', 'video/webm'];
+    const type = types.find((t) => MediaRecorder.isTypeSupported(t));
+    const chunks = [];
+    const r = new MediaRecorder(stream, type ? { mimeType: type } : undefined);
+    r.ondataavailable = (e) => { if (e.data && e.data.size) chunks.push(e.data); };
+    r.onstop = () => {
+      recorder = null;
+      for (const track of stream.getVideoTracks()) track.stop();
+      const name = program + '-' + String(++recordings).padStart(3, '0') + '.webm';
+      download(name, new Blob(chunks, { type: 'video/webm' }));
+      showState();
+    };
+    recorder = r;
+    r.start(1000);
+    showState();
+  }
+
   const buttons = {
     fullscreen: () => fullscreen(),
     shot: () => screenshot(),
     sound: () => keyQueue.push(COMMAND | MUTE),
     slower: () => keyQueue.push(COMMAND | SLOWER),
     faster: () => keyQueue.push(COMMAND | FASTER),
+    pause: () => keyQueue.push(COMMAND | (paused ? RESUME : PAUSE)),
+    record: () => toggleRecording(),
     restart: () => location.reload(),
   };
   for (const [id, act] of Object.entries(buttons))
@@ -376,6 +453,7 @@
     nextkey: () => (keyQueue.length ? keyQueue.shift() : -1),
     pace: showPace,
     muted: showMuted,
+    paused: showPaused,
     yield(ms, wake) {
       if (ms > 0) {
         if (!page.firstWait) page.firstWait = performance.now();
@@ -387,6 +465,7 @@
     },
     tone,
     hush() { if (master) master.gain.value = 0; },
+    cancel: cancelTones,
     audioLog,
     // Times on the page's clock (ms from the start of loading): the program
     // started, its first frame, its first wait for a key, its end.
@@ -423,10 +502,17 @@
     ended: () => ended,
     audioState: () => (audio ? audio.state : 'none'),
     files: () => { offerFiles(); return [...offered.keys()]; },
+    recording: () => recorder !== null,
+    // The on-screen pause key (web/touch.js): Pause, and while halted a step,
+    // as the frame advance of an emulator (a finger has no Space key).
+    pauseKey: () => { startAudio(); keyQueue.push(COMMAND | (paused ? STEP : PAUSE)); },
+    recordingTracks: () => (recorder ? { video: recorder.stream.getVideoTracks().length,
+      audio: recorder.stream.getAudioTracks().length } : null),
   };
 
   if (script !== null) hideNotice();
   showPace(0);
+  showState();
   document.title = program;
   display.focus();
   // What cannot run says so where the picture would be.

@@ -17,8 +17,8 @@
   // code: the KeyboardEvent fields minsurf.press takes. up, side: where it sits
   // upright (6 columns, 4 rows) and sideways (4 columns, 6 rows), as
   // [row, column, columns spanned]. A key without a place takes the first free
-  // cell: upright row 4 column 3, sideways row 5 column 4 are kept free for one
-  // more key (a pause key).
+  // cell: upright row 4 column 3, sideways row 5 column 4, where the pause key
+  // sits. act: a key of the page's own (minsurf[act]) instead of a key press.
   const KEYS = [
     { label: '7', key: '7', code: 'Digit7', up: [1, 1], side: [1, 1] },
     { label: '8', key: '8', code: 'Digit8', up: [1, 2], side: [1, 2] },
@@ -40,6 +40,9 @@
     { label: '\u2192', aria: 'Right', key: 'ArrowRight', code: 'ArrowRight', up: [2, 5], side: [5, 2] },
     { label: 'F10', say: ['пусто', 'empty'], aria: 'F10', key: 'F10', code: 'F10', up: [2, 6], side: [5, 3] },
     { label: 'Enter', say: ['ввод', 'enter'], aria: 'Enter', key: 'Enter', code: 'Enter', up: [4, 4, 3], side: [6, 1, 4] },
+    // Pause halts the PC, and while it is halted steps one drawn state; any
+    // other key goes on.
+    { label: '\u23f8', say: ['пауза', 'pause'], aria: 'Pause', act: 'pauseKey' },
   ];
 
   const $ = (id) => document.getElementById(id);
@@ -52,6 +55,7 @@
   // that follows it is then not a second press. A click of its own (from the
   // keyboard or an assistive technology, no pointer before it) types the key.
   function tap(k) {
+    if (k.act) return window.minsurf[k.act]();
     window.minsurf.press({ key: k.key, code: k.code, ctrlKey: false, shiftKey: !!k.shiftKey, altKey: false });
   }
   function keyButton(k) {
@@ -119,7 +123,7 @@
   const notice = $('notice');
   notice.textContent = 'Звук — с первого нажатия · Sound starts with the first tap';
   $('bar').prepend(line);
-  line.append(menu, notice);
+  line.append(menu, notice, $('state'));
 
   // Fullscreen takes the whole page here: the keys stay with the picture.
   $('fullscreen').addEventListener('click', (e) => {

@@ -6,7 +6,7 @@ set(WEB_FLAGS -O2 -ffp-contract=off -fno-fast-math)
 add_compile_options(${WEB_FLAGS})
 
 file(GLOB WEB_DEVICE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/device/*.cpp)
-list(FILTER WEB_DEVICE_SOURCES EXCLUDE REGEX "/(host_sdl|host_x11|host_wayland|host_none|audio)\\.cpp$")
+list(FILTER WEB_DEVICE_SOURCES EXCLUDE REGEX "/(host_sdl|host_x11|host_wayland|host_none|audio|gifrecord|recording)\\.cpp$")
 add_library(device STATIC ${WEB_DEVICE_SOURCES})
 # C++ exceptions are off by default here; the files that catch their own faults
 # (a malformed key script, a malformed picture file) have them, the rest not.

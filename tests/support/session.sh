@@ -9,14 +9,14 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
 
-# session NAME KEYS: run the program with the key script KEYS.
+# session NAME KEYS: run the program with the key script KEYS (unthrottled, or at $fps when set).
 session() {
   name=$1
   shots="$work/$name"
   log="$shots/text.log"
   mkdir -p "$shots"
   status=0
-  TOLM_VIDEO=none TOLM_ADAPTER=vga TOLM_FPS=0 TOLM_SHOTS="$shots" TOLM_TEXTLOG="$log" \
+  TOLM_VIDEO=none TOLM_ADAPTER=vga TOLM_FPS="${fps:-0}" TOLM_SHOTS="$shots" TOLM_TEXTLOG="$log" \
     TOLM_KEYS="{wait}$2" timeout 120 "$minsurf" >"$shots/out" 2>&1 || status=$?
   touch "$log"
 }

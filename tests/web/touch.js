@@ -35,7 +35,7 @@ const SESSION = [
   'Right', 'Enter',
 ];
 const LABELS = ['0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '.', 'E', '-',
-  'Backspace', 'Delete', 'Left', 'Right', 'Enter', 'Esc', 'F10'];
+  'Backspace', 'Delete', 'Left', 'Right', 'Enter', 'Esc', 'F10', 'Pause'];
 
 const SCREENS = ['Galaxy S5', 'iPhone SE', 'Pixel 5', 'iPad Mini'];
 

@@ -1,0 +1,62 @@
+// Animated GIF recordings of the emulated screen (giflib).
+//
+// One frame per present, at the mode's own resolution and in its palette
+// (attribute bytes 0..15):
+// - a frame equal to the one before is merged into it (its time is added);
+// - each frame stores only the rectangle that changed since the frame before
+//   (the whole picture when the palette changed);
+// - delays are the times between presents in hundredths of a second, the
+//   remainders carried from frame to frame, never below 2 (browsers show
+//   shorter delays as 10);
+// - the file is written under a hidden temporary name beside it (.NAME.tmp)
+//   and renamed into
+//   place when the recording stops, so it is whole or absent; a failed write
+//   (a full disk) removes the temporary file and says why.
+// The picture size is the first frame's; a later frame of another size is cut
+// or padded with colour 0 to it.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using gifpalette = std::array<uint32_t, 16>;  // 0xRRGGBB of attributes 0..15
+
+class gifrecorder {
+ public:
+  gifrecorder() = default;
+  gifrecorder(const gifrecorder&) = delete;
+  gifrecorder& operator=(const gifrecorder&) = delete;
+  ~gifrecorder() { abandon(); }
+
+  // Begin recording into path. False, with why, if the file cannot be made.
+  bool start(const std::string& path, std::string& why);
+  bool recording() const { return gif != nullptr; }
+  const std::string& file() const { return path; }
+  // A present: w x h attribute bytes (row-major, 0..15) shown in pal, at
+  // seconds on the pace's clock; rows outside top..bottom are those of the
+  // present before (top > bottom: all of them). False (recording abandoned) on
+  // a write fault.
+  bool frame(const uint8_t* px, int w, int h, const gifpalette& pal, double seconds, std::string& why,
+             int top = 0, int bottom = 1 << 30);
+  // The last frame shown until seconds; the file renamed into place.
+  bool stop(double seconds, std::string& why);
+  void abandon();  // remove the temporary file, keep nothing
+  int frames() const { return written; }
+
+ private:
+  bool writepending(double until, std::string& why);
+  bool fail(std::string& why);
+
+  void* gif = nullptr;  // GifFileType*
+  std::string path, temp;
+  int width = 0, height = 0;
+  std::vector<uint8_t> pending;         // the newest present
+  std::array<int, 4> rect{};            // where it differs from the frame before: x0, y0, x1, y1
+  std::vector<uint8_t> scratch;         // a present of another size, fitted
+  gifpalette shownpal{}, pendingpal{}, globalpal{};  // of the last frame written, the newest, the file's
+  bool haspending = false, anyshown = false;
+  double startsecs = 0;
+  long long emitted = 0;  // hundredths of a second written as delays so far
+  int written = 0;
+};

@@ -1,0 +1,84 @@
+// The music holds while the PC is halted (the Pause key) and goes on where it
+// stopped: through SDL's disk audio driver, a tone cut by a hold is silent for
+// the hold and then sounds out the rest of its length.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "device/audio.h"
+#include "device/settings.h"
+#include "device/sound.h"
+#include "device/soundqueue.h"
+
+namespace {
+
+constexpr int rate = 48000;
+
+// First and last sounding sample of each run of sound parted by 20 ms of silence.
+std::vector<std::pair<long, long>> runs(const std::vector<int16_t>& s) {
+  std::vector<std::pair<long, long>> out;
+  long i = 0, n = long(s.size());
+  while (i < n) {
+    while (i < n && s[i] == 0) ++i;
+    if (i == n) break;
+    long first = i, last = i, zeros = 0;
+    for (; i < n && zeros < rate / 50; ++i) {
+      if (s[i] != 0) last = i, zeros = 0;
+      else ++zeros;
+    }
+    out.push_back({first, last});
+  }
+  return out;
+}
+
+TEST(AudioHold, AToneHeldGoesOnWhereItStopped) {
+  char tmpl[] = "/tmp/audioholdXXXXXX";
+  std::string dir = mkdtemp(tmpl);
+  std::string raw = dir + "/out.raw";
+  setenv("TOLM_AUDIO", "sdl", 1);
+  settingsreload();
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+
+  musplay("MBMLT120L2O3A");  // one legato half note in the background: 1 s
+  if (!audioisopen()) GTEST_SKIP() << "SDL's disk audio driver is not available";
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  soundhold(true);
+  int during = musqueue();
+  double before = soundtime();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_NEAR(soundtime(), before, 0.005);  // the music's clock stands still
+  soundhold(false);
+  EXPECT_EQ(during, 1);
+  while (musqueue() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  soundend();
+
+  std::ifstream in(raw, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  std::vector<int16_t> s(bytes.size() / 2);
+  std::memcpy(s.data(), bytes.data(), s.size() * 2);
+  auto r = runs(s);
+  ASSERT_EQ(r.size(), 2u);
+  double first = double(r[0].second - r[0].first) / rate, gap = double(r[1].first - r[0].second) / rate;
+  double second = double(r[1].second - r[1].first) / rate;
+  std::printf("sounded %.3f s, held %.3f s, sounded %.3f s\n", first, gap, second);
+  EXPECT_NEAR(first + second, 1.0, 0.01);  // the whole note, not a sample lost or added
+  EXPECT_GE(gap, 0.45);  // silent at least while held (the device plays in buffers of some ms)
+  EXPECT_GT(first, 0.25);
+  EXPECT_LT(first, 0.5);
+  if (!HasFailure()) std::remove(raw.c_str());
+  if (!HasFailure()) rmdir(dir.c_str());
+}
+
+}  // namespace

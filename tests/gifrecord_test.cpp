@@ -1,0 +1,242 @@
+// Recordings decoded with giflib's reader and composed frame by frame: every
+// frame shows exactly what was presented, for the time the clock says.
+#include "device/gifrecord.h"
+
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct decoded {
+  int width = 0, height = 0;
+  std::vector<std::vector<uint32_t>> frames;  // composed pictures, 0xRRGGBB
+  std::vector<int> delays;
+  std::vector<std::array<int, 4>> rects;      // left, top, width, height
+};
+
+decoded decode(const std::string& path) {
+  decoded d;
+  int err = 0;
+  GifFileType* g = DGifOpenFileName(path.c_str(), &err);
+  EXPECT_NE(g, nullptr) << path;
+  if (!g) return d;
+  EXPECT_EQ(DGifSlurp(g), GIF_OK);
+  d.width = g->SWidth, d.height = g->SHeight;
+  std::vector<uint32_t> canvas(std::size_t(d.width) * d.height, 0);
+  for (int i = 0; i < g->ImageCount; ++i) {
+    const SavedImage& im = g->SavedImages[i];
+    const ColorMapObject* map = im.ImageDesc.ColorMap ? im.ImageDesc.ColorMap : g->SColorMap;
+    GraphicsControlBlock gcb;
+    EXPECT_EQ(DGifSavedExtensionToGCB(g, i, &gcb), GIF_OK);
+    d.delays.push_back(gcb.DelayTime);
+    const GifImageDesc& r = im.ImageDesc;
+    d.rects.push_back({r.Left, r.Top, r.Width, r.Height});
+    for (int y = 0; y < r.Height; ++y)
+      for (int x = 0; x < r.Width; ++x) {
+        GifColorType c = map->Colors[im.RasterBits[y * r.Width + x]];
+        canvas[std::size_t(r.Top + y) * d.width + r.Left + x] = uint32_t(c.Red) << 16 | c.Green << 8 | c.Blue;
+      }
+    d.frames.push_back(canvas);
+  }
+  DGifCloseFile(g, &err);
+  return d;
+}
+
+gifpalette greys() {
+  gifpalette p;
+  for (int i = 0; i < 16; ++i) p[i] = uint32_t(i * 17) * 0x010101u;
+  return p;
+}
+
+std::vector<uint32_t> rgb(const std::vector<uint8_t>& px, const gifpalette& pal) {
+  std::vector<uint32_t> out(px.size());
+  for (std::size_t i = 0; i < px.size(); ++i) out[i] = pal[px[i]];
+  return out;
+}
+
+class GifRecord : public ::testing::Test {
+ protected:
+  fs::path dir;
+  void SetUp() override {
+    char tmpl[] = "/tmp/gifrecXXXXXX";
+    dir = mkdtemp(tmpl);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string at(const char* name) { return (dir / name).string(); }
+};
+
+}  // namespace
+
+TEST_F(GifRecord, FramesShowWhatWasPresentedInChangedRectangles) {
+  gifrecorder rec;
+  std::string why;
+  ASSERT_TRUE(rec.start(at("a.gif"), why)) << why;
+  std::mt19937 rng(7);
+  const int w = 64, h = 48;
+  std::vector<uint8_t> px(w * h, 1);
+  gifpalette pal = greys(), other = pal;
+  other[3] = 0xff0000;
+  std::vector<std::vector<uint32_t>> expect;
+  double t = 10.0;
+  for (int f = 0; f < 40; ++f) {
+    // A small blot each frame; frame 20 in another palette, frame 30 unchanged.
+    if (f != 30) {
+      int x = int(rng() % (w - 5)), y = int(rng() % (h - 5));
+      for (int dy = 0; dy < 4; ++dy)
+        for (int dx = 0; dx < 5; ++dx) px[(y + dy) * w + x + dx] = uint8_t(rng() % 16);
+    }
+    const gifpalette& p = f == 20 ? other : pal;
+    ASSERT_TRUE(rec.frame(px.data(), w, h, p, t, why)) << why;
+    if (f != 30) expect.push_back(rgb(px, p));
+    t += 1.0 / 30;
+  }
+  ASSERT_TRUE(rec.stop(t, why)) << why;
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);  // a.gif alone
+  decoded d = decode(at("a.gif"));
+  EXPECT_EQ(d.width, w);
+  EXPECT_EQ(d.height, h);
+  ASSERT_EQ(d.frames.size(), expect.size());
+  for (std::size_t i = 0; i < expect.size(); ++i) EXPECT_EQ(d.frames[i], expect[i]) << "frame " << i;
+  // Only the first frame and those of a palette change cover the whole picture.
+  for (std::size_t i = 0; i < d.rects.size(); ++i) {
+    bool whole = i == 0 || i == 20 || i == 21;
+    EXPECT_EQ(d.rects[i][2] == w && d.rects[i][3] == h, whole) << "frame " << i;
+  }
+  EXPECT_EQ(rec.frames(), int(expect.size()));
+}
+
+// The file is made as any other (the umask decides who reads it) and plays
+// over and over (the application extension that says so, before the first frame).
+TEST_F(GifRecord, ReadableByAllAndLooping) {
+  mode_t old = umask(022);
+  gifrecorder rec;
+  std::string why;
+  ASSERT_TRUE(rec.start(at("l.gif"), why)) << why;
+  std::vector<uint8_t> px(4 * 4, 1);
+  ASSERT_TRUE(rec.frame(px.data(), 4, 4, greys(), 0, why));
+  ASSERT_TRUE(rec.stop(1, why)) << why;
+  umask(old);
+  EXPECT_EQ(fs::status(at("l.gif")).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+  int err = 0;
+  GifFileType* g = DGifOpenFileName(at("l.gif").c_str(), &err);
+  ASSERT_NE(g, nullptr);
+  ASSERT_EQ(DGifSlurp(g), GIF_OK);
+  ASSERT_EQ(g->ImageCount, 1);
+  const SavedImage& im = g->SavedImages[0];
+  bool loops = false;
+  for (int i = 0; i + 1 < im.ExtensionBlockCount; ++i) {
+    const ExtensionBlock& a = im.ExtensionBlocks[i];
+    const ExtensionBlock& b = im.ExtensionBlocks[i + 1];
+    if (a.Function == APPLICATION_EXT_FUNC_CODE && a.ByteCount == 11 &&
+        std::string(reinterpret_cast<char*>(a.Bytes), 11) == "NETSCAPE2.0" && b.ByteCount == 3 && b.Bytes[0] == 1 &&
+        b.Bytes[1] == 0 && b.Bytes[2] == 0)
+      loops = true;
+  }
+  EXPECT_TRUE(loops);
+  DGifCloseFile(g, &err);
+}
+
+TEST(GifDelays, CarriedHundredthsNeverBelowTwo) {
+  struct row {
+    const char* what;
+    std::vector<double> times;  // presents; the last is the stop
+    std::vector<int> delays;
+  };
+  const row rows[] = {
+      {"30 a second carries thirds", {0, 1 / 30., 2 / 30., 3 / 30., 4 / 30., 5 / 30., 6 / 30.}, {3, 4, 3, 3, 4, 3}},
+      {"faster than 50 a second", {0, 0.001, 0.002, 0.003, 0.1}, {2, 2, 2, 4}},
+      {"a long still picture", {0, 2.5, 2.51}, {250, 2}},
+      {"a picture shown for no time", {0, 0}, {2}},
+      {"held beyond the field's 655.35 s: the rest forgotten", {0, 700, 700.5, 700.6}, {65535, 50, 10}},
+  };
+  for (const row& r : rows) {
+    char tmpl[] = "/tmp/gifdelXXXXXX";
+    fs::path dir = mkdtemp(tmpl);
+    std::string path = (dir / "d.gif").string(), why;
+    gifrecorder rec;
+    ASSERT_TRUE(rec.start(path, why)) << why;
+    std::vector<uint8_t> px(8 * 4, 0);
+    for (std::size_t i = 0; i + 1 < r.times.size(); ++i) {
+      px[i % px.size()] = uint8_t(1 + i % 15);  // every present differs
+      ASSERT_TRUE(rec.frame(px.data(), 8, 4, greys(), r.times[i], why)) << why;
+    }
+    ASSERT_TRUE(rec.stop(r.times.back(), why)) << why;
+    EXPECT_EQ(decode(path).delays, r.delays) << r.what;
+    fs::remove_all(dir);
+  }
+}
+
+TEST_F(GifRecord, UnchangedPresentsMergeIntoOneFrame) {
+  gifrecorder rec;
+  std::string why;
+  ASSERT_TRUE(rec.start(at("m.gif"), why)) << why;
+  std::vector<uint8_t> px(16 * 8, 2);
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(rec.frame(px.data(), 16, 8, greys(), i * 0.1, why));
+  px[5] = 9;
+  ASSERT_TRUE(rec.frame(px.data(), 16, 8, greys(), 1.0, why));
+  ASSERT_TRUE(rec.stop(1.5, why)) << why;
+  decoded d = decode(at("m.gif"));
+  EXPECT_EQ(d.delays, (std::vector<int>{100, 50}));
+  EXPECT_EQ(d.rects.back(), (std::array<int, 4>{5, 0, 1, 1}));
+}
+
+TEST_F(GifRecord, OtherSizesAreCutOrPaddedToTheFirst) {
+  gifrecorder rec;
+  std::string why;
+  ASSERT_TRUE(rec.start(at("s.gif"), why)) << why;
+  std::vector<uint8_t> big(20 * 10, 4), small(10 * 5, 6);
+  ASSERT_TRUE(rec.frame(small.data(), 10, 5, greys(), 0, why));
+  ASSERT_TRUE(rec.frame(big.data(), 20, 10, greys(), 1, why));
+  ASSERT_TRUE(rec.stop(2, why));
+  decoded d = decode(at("s.gif"));
+  ASSERT_EQ(d.frames.size(), 2u);
+  EXPECT_EQ(d.width, 10);
+  EXPECT_EQ(d.frames[1], std::vector<uint32_t>(50, greys()[4]));
+}
+
+TEST_F(GifRecord, AFullDiskLeavesNoFile) {
+  // The child may write no more than a few kilobytes, as on a full disk.
+  std::string path = at("full.gif");
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit lim{8192, 8192};
+    setrlimit(RLIMIT_FSIZE, &lim);
+    gifrecorder rec;
+    std::string why;
+    if (!rec.start(path, why)) _exit(10);
+    std::mt19937 rng(1);
+    std::vector<uint8_t> px(640 * 480);
+    for (int f = 0; f < 50; ++f) {
+      for (auto& b : px) b = uint8_t(rng() % 16);
+      if (!rec.frame(px.data(), 640, 480, greys(), f / 30.0, why)) _exit(fs::exists(at(".full.gif.tmp")) ? 11 : 0);
+    }
+    _exit(rec.stop(2.0, why) ? 12 : fs::exists(at(".full.gif.tmp")) ? 11 : 0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(fs::is_empty(dir));
+}
+
+TEST_F(GifRecord, AFolderThatCannotBeWrittenIsSaidAtStart) {
+  gifrecorder rec;
+  std::string why;
+  EXPECT_FALSE(rec.start(at("missing/x.gif"), why));
+  EXPECT_FALSE(why.empty());
+  EXPECT_FALSE(rec.recording());
+}

@@ -1,0 +1,167 @@
+// Pause, step and record in the page: node pause.js BUILD_WEB TITLE_PNG
+// (TITLE_PNG: the native shot of the title screen waiting for its first key).
+// A search at 30 drawn states a second typed on the page's keyboard: the Pause
+// key halts it (nothing drawn, the page and its title say "пауза / paused"),
+// Space shows one drawn state more, another key resumes it and never reaches the
+// search; the pause button and the touch keys do the same; the record button and
+// Ctrl+F7 give a WebM download with the sound's track. In the music example a
+// halt calls the tones back and hands the rest on after it.
+'use strict';
+const path = require('path');
+const fs = require('fs');
+const { serve, launch, frameBytes } = require('./browser');
+const { pngpixels } = require('./pngpixels');
+
+const fail = (why) => { console.log('FAIL ' + why); process.exitCode = 1; };
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function until(what, test, ms = 10000) {
+  for (const end = Date.now() + ms; Date.now() < end; await sleep(50)) if (test(await what())) return true;
+  return false;
+}
+
+(async () => {
+  const [dir, titleShot] = process.argv.slice(2);
+  const { server, base } = await serve(path.resolve(dir));
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    page.on('pageerror', (e) => fail('page error: ' + e.message));
+    await page.evaluateOnNewDocument(() => {
+      window.downloads = [];
+      HTMLAnchorElement.prototype.click = function () { downloads.push([this.download, this.href]); };
+    });
+    await page.goto(base + 'index.html?fps=30');
+    await page.waitForFunction(() => window.minsurf && minsurf.page.firstWait > 0, { timeout: 30000 });
+    const state = () => page.$eval('#state', (e) => e.textContent);
+    const title = () => page.title();
+    const frame = async () => (await frameBytes(page)).toString('base64');
+    const isPaused = async () => (await state()).includes('пауза / paused');
+    // Keys typed before the title waits would go to the banner's one poll.
+    const title0 = pngpixels(fs.readFileSync(titleShot));
+    const showsTitle = async () => {
+      const f = pngpixels(await frameBytes(page));
+      return f.width === title0.width && f.height === title0.height && f.rgb.equals(title0.rgb);
+    };
+    if (!(await until(showsTitle, (t) => t, 30000))) fail('the title screen never showed');
+    await sleep(300);
+
+    // N = 99 from the cone: minutes of drawn states at this pace.
+    for (const k of ['Escape', '9', '9', 'Enter', '1', 'Enter', '1', 'Enter', 'Enter', 'Space', 'Enter'])
+      await page.keyboard.press(k, { delay: 20 });
+    const start = await frame();
+    if (!(await until(frame, (f) => f !== start))) fail('the search did not start');
+    await sleep(500);
+
+    // The Pause key.
+    await page.keyboard.press('Pause');
+    if (!(await until(isPaused, (p) => p))) fail('Pause: the page does not say paused: ' + (await state()));
+    if (!(await title()).includes('пауза / paused')) fail('title: ' + (await title()));
+    await sleep(200);
+    const halted = await frame();
+    await sleep(1000);
+    if ((await frame()) !== halted) fail('drawn while halted');
+    // Space: one drawn state, still halted.
+    await page.keyboard.press('Space');
+    if (!(await until(frame, (f) => f !== halted))) fail('Space drew nothing');
+    await sleep(300);
+    const stepped = await frame();
+    await sleep(500);
+    if ((await frame()) !== stepped) fail('drawn after the step');
+    if (!(await isPaused())) fail('Space resumed');
+    // Another key resumes, swallowed: the search goes on.
+    await page.keyboard.press('KeyA');
+    if (!(await until(isPaused, (p) => !p))) fail('a key did not resume');
+    if (!(await until(frame, (f) => f !== stepped))) fail('the search did not go on');
+    await sleep(500);
+    if (await page.evaluate(() => minsurf.ended())) fail('the program ended');
+
+    // The pause button, and the touch keys: pause, step, go on.
+    await page.click('#pause');
+    if (!(await until(isPaused, (p) => p))) fail('the pause button did not halt');
+    if (!(await page.$eval('#pause', (e) => e.textContent)).includes('Go on')) fail('the pause button is not "Go on"');
+    await page.click('#pause');
+    if (!(await until(isPaused, (p) => !p))) fail('the pause button did not resume');
+
+    // The touch screen's pause key (?touch=1 shows the keys): Pause, then a
+    // step each tap while halted; another key goes on.
+    const touchPage = await browser.newPage();
+    await touchPage.goto(base + 'index.html?fps=30&touch=1');
+    const tstate = () => touchPage.$eval('#state', (e) => e.textContent);
+    const tframe = async () => (await frameBytes(touchPage)).toString('base64');
+    const tpaused = async () => (await tstate()).includes('paused');
+    const tshowsTitle = async () => {
+      const f = pngpixels(await frameBytes(touchPage));
+      return f.width === title0.width && f.height === title0.height && f.rgb.equals(title0.rgb);
+    };
+    if (!(await until(tshowsTitle, (t) => t, 30000))) fail('touch: the title screen never showed');
+    await sleep(300);
+    const tap = async (aria) => touchPage.click(`#keys button[aria-label="${aria}"]`);
+    for (const k of ['Esc', '9', '9', 'Enter', '1', 'Enter', '1', 'Enter', 'Enter', 'Right', 'Enter']) await tap(k);
+    const tstart = await tframe();
+    if (!(await until(tframe, (f) => f !== tstart))) fail('touch: the search did not start');
+    await tap('Pause');
+    if (!(await until(tpaused, (p) => p))) fail('the touch pause key did not halt');
+    await sleep(300);
+    const touched = await tframe();
+    await tap('Pause');
+    if (!(await until(tframe, (f) => f !== touched))) fail('the touch pause key did not step when halted');
+    await sleep(300);
+    if (!(await tpaused())) fail('the touch step resumed');
+    const stepped1 = await tframe();
+    await sleep(500);
+    if ((await tframe()) !== stepped1) fail('touch: drawn after the step');
+    await tap('7');
+    if (!(await until(tpaused, (p) => !p))) fail('a touch key did not resume');
+    if (!(await until(tframe, (f) => f !== stepped1))) fail('touch: the search did not go on');
+    await touchPage.close();
+
+    // Recording: the button, then Ctrl+F7 to stop; a WebM download with sound.
+    await page.click('#record');
+    if (!(await until(state, (s) => s.includes('● rec')))) fail('recording: ' + (await state()));
+    const tracks = await page.evaluate(() => minsurf.recordingTracks());
+    await sleep(1500);
+    await page.keyboard.down('Control');
+    await page.keyboard.press('F7');
+    await page.keyboard.up('Control');
+    if (!(await until(() => page.evaluate(() => downloads.length), (n) => n > 0))) fail('no recording downloaded');
+    const rec = await page.evaluate(async () => {
+      const [name, href] = downloads[0] || ['', ''];
+      if (!href) return null;
+      const blob = await (await fetch(href)).blob();
+      const head = new Uint8Array(await blob.slice(0, 4).arrayBuffer());
+      return { name, size: blob.size, ebml: head[0] === 0x1a && head[1] === 0x45 && head[2] === 0xdf && head[3] === 0xa3 };
+    });
+    if (!rec || rec.name !== 'minsurf-001.webm' || !rec.ebml || rec.size < 1000) fail('the recording: ' + JSON.stringify(rec));
+    if (!tracks || tracks.video !== 1 || tracks.audio !== 1) fail('recorded tracks: ' + JSON.stringify(tracks));
+    if ((await state()).includes('rec')) fail('still recording: ' + (await state()));
+
+    // The music example: a halt calls the tones back, nothing is handed on
+    // while it lasts, and the rest follows after it.
+    const music = await browser.newPage();
+    await music.goto(base + 'index.html?program=music');
+    await music.waitForFunction(() => window.minsurf && minsurf.page.audioLog.length > 3, { timeout: 30000 });
+    await music.keyboard.press('Pause');
+    await music.waitForFunction(() => document.getElementById('state').textContent.includes('paused'), { timeout: 10000 });
+    await sleep(1000);
+    const log = () => music.evaluate(() => minsurf.page.audioLog.slice());
+    const during = await log();
+    await music.keyboard.press('KeyX');
+    await music.waitForFunction(() => !document.getElementById('state').textContent.includes('paused'), { timeout: 10000 });
+    await sleep(500);
+    const after = await log();
+    const cancel = during.findIndex((e) => e.cancel !== undefined);
+    if (cancel < 0) fail('no tones called back at the halt');
+    else {
+      const at = during[cancel].cancel;
+      if (during.slice(cancel + 1).length) fail('tones handed on while halted');
+      const next = after.slice(during.length);
+      if (!next.length) fail('no tones after the halt');
+      else if (next[0].start < at + 0.9) fail('a tone after the halt starts ' + (next[0].start - at).toFixed(3) + ' s after it');
+    }
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  if (!process.exitCode) console.log('ok: paused, stepped, resumed, recorded');
+})().catch((e) => { fail(e.stack || String(e)); });
