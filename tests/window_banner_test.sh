@@ -12,10 +12,10 @@ for adapter in vga ega; do
   rows=$([ $adapter = vga ] && echo 480 || echo 350)
   rm -f banner.png
   TOLM_ADAPTER=$adapter TOLM_AUDIO=none TOLM_FPS=0 TOLM_SHOTS=$out TOLM_KEYS='{shot banner}' \
-    "$banner" 2>/dev/null &
+    "$banner" 2>"$out/err" &
   pid=$!
-  waitfor '[ -n "$(xdotool search --onlyvisible --name "^banner" 2>/dev/null)" ]' ||
-    fail "$adapter: no window appeared"
+  waitfor '[ -n "$(xdotool search --onlyvisible --name "^banner" 2>/dev/null)" ]' 300 ||
+    nowindow "$adapter" "$out/err"
   wid=$(xdotool search --onlyvisible --name '^banner' | head -1)
   waitfor '[ -f banner.png ]' 30 || fail "$adapter: the banner's shot was never taken"
   sleep 0.3

@@ -20,6 +20,16 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
+# A window that does not come: what the X server has, and whether the program
+# still runs (its own words are in the file the test names).
+nowindow() {
+  echo "FAIL: $1: no window appeared"
+  echo "windows: $(xdotool search --name '' 2>/dev/null | while read -r w; do printf '%s ' "$(xdotool getwindowname "$w" 2>/dev/null)"; done)"
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then echo "the program still runs"; else echo "the program has ended"; fi
+  [ -n "$2" ] && [ -f "$2" ] && { echo "its output:"; cat "$2"; }
+  exit 1
+}
+
 # Colours can only be compared on a true-colour screen; start one of our own if need be.
 depth=$(xwd -root -silent | od -An -tu1 -j12 -N4 | awk '{print $4}')
 if [ "${depth:-0}" -lt 24 ]; then
