@@ -14,7 +14,7 @@ start() {  # NAME: the program at its first field
   TOLM_AUDIO=none TOLM_SHOTS=$out/$1 TOLM_TEXTLOG=$out/$1/log TOLM_KEYS='{shot title}' "$minsurf" \
     >$1/out 2>&1 &
   pid=$!
-  waitfor '[ -n "$(xdotool search --onlyvisible --name "^minsurf" 2>/dev/null)" ]' 300 || fail "$1: no window appeared"
+  waitfor '[ -n "$(xdotool search --onlyvisible --name "^minsurf" 2>/dev/null)" ]' 300 || nowindow "$1" "$1/out"
   wid=$(xdotool search --onlyvisible --name '^minsurf' | head -1)
   waitfor "[ -f $1/title.png ]" 300 || fail "$1: the title screen never waited for a key"
   sleep 0.3

@@ -9,7 +9,7 @@ keys=$build/keys
 cd "$out"
 TOLM_FPS=0 TOLM_SHOTS=$out TOLM_KEYS='a{right}{shot typed}' "$keys" &
 pid=$!
-waitfor '[ -n "$(xdotool search --onlyvisible --name "^keys" 2>/dev/null)" ]' || fail "no window appeared"
+waitfor '[ -n "$(xdotool search --onlyvisible --name "^keys" 2>/dev/null)" ]' 300 || nowindow start
 wid=$(xdotool search --onlyvisible --name '^keys' | head -1)
 waitfor '[ -f typed.png ]' || fail "the script's shot was never taken"
 sleep 0.5

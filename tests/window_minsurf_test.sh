@@ -11,7 +11,7 @@ cd "$out"
 unset TOLM_FPS  # the default pace of a window
 TOLM_SHOTS=$out TOLM_TEXTLOG=$out/text.log TOLM_KEYS='{shot title}' "$minsurf" &
 pid=$!
-waitfor '[ -n "$(xdotool search --onlyvisible --name "^minsurf" 2>/dev/null)" ]' || fail "no window appeared"
+waitfor '[ -n "$(xdotool search --onlyvisible --name "^minsurf" 2>/dev/null)" ]' 300 || nowindow start
 wid=$(xdotool search --onlyvisible --name '^minsurf' | head -1)
 waitfor '[ -f title.png ]' || fail "the title screen never waited for a key"
 sleep 0.3

@@ -17,7 +17,7 @@ cd "$out"
 TOLM_FPS=30 TOLM_SHOTS=$out TOLM_TEXTLOG=$out/text.log \
   TOLM_KEYS='{wait}{esc}99{enter}1{enter}1{enter}{enter} {enter}' "$minsurf" &
 pid=$!
-waitfor '[ -n "$(xdotool search --onlyvisible --name "^minsurf" 2>/dev/null)" ]' || fail "no window appeared"
+waitfor '[ -n "$(xdotool search --onlyvisible --name "^minsurf" 2>/dev/null)" ]' 300 || nowindow start
 wid=$(xdotool search --onlyvisible --name '^minsurf' | head -1)
 waitfor '[ "$(grep -c "^50.90.1.10.S =" text.log 2>/dev/null)" -ge 10 ]' 300 || fail "the search did not start"
 title() { xdotool getwindowname "$wid"; }

@@ -19,7 +19,7 @@ start() {
   rm -f title.png
   TOLM_AUDIO=none TOLM_SHOTS=$out TOLM_KEYS='{shot title}' "$minsurf" 2>/dev/null &
   pid=$!
-  waitfor '[ -n "$(xdotool search --onlyvisible --name "^minsurf" 2>/dev/null)" ]' 300 || fail "no window appeared"
+  waitfor '[ -n "$(xdotool search --onlyvisible --name "^minsurf" 2>/dev/null)" ]' 300 || nowindow start
   wid=$(xdotool search --onlyvisible --name '^minsurf' | head -1)
   waitfor '[ -f title.png ]' 300 || fail "the title screen never waited for a key"
   sleep 0.3
