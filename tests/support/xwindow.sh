@@ -25,7 +25,8 @@ fail() { echo "FAIL: $*"; exit 1; }
 nowindow() {
   echo "FAIL: $1: no window appeared"
   echo "windows: $(xdotool search --name '' 2>/dev/null | while read -r w; do printf '%s ' "$(xdotool getwindowname "$w" 2>/dev/null)"; done)"
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then echo "the program still runs"; else echo "the program has ended"; fi
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then echo "the program still runs"
+  elif [ -n "$pid" ]; then wait "$pid"; echo "the program has ended with status $?"; pid=; fi
   [ -n "$2" ] && [ -f "$2" ] && { echo "its output:"; cat "$2"; }
   exit 1
 }
