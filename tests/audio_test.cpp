@@ -19,31 +19,16 @@
 #include "device/soundqueue.h"
 #include "device/sound.h"
 #include "device/settings.h"
+#include "tests/support/soundruns.h"
 
 namespace {
 
 constexpr int rate = 48000;
 
-struct tone {
-  long start, length;  // in samples
-};
+using tone = soundrun;
 
 // Runs of sound separated by at least 4 ms of exact silence.
-std::vector<tone> tones(const std::vector<int16_t>& s) {
-  std::vector<tone> out;
-  long i = 0, n = static_cast<long>(s.size());
-  while (i < n) {
-    while (i < n && s[i] == 0) ++i;
-    if (i == n) break;
-    long first = i, last = i, zeros = 0;
-    for (; i < n && zeros < rate / 250; ++i) {
-      if (s[i] != 0) last = i, zeros = 0;
-      else ++zeros;
-    }
-    out.push_back({first, last - first + 1});
-  }
-  return out;
-}
+std::vector<tone> tones(const std::vector<int16_t>& s) { return soundruns(s, rate / 250); }
 
 // Frequency from the upward zero crossings of the middle of a tone.
 double frequency(const std::vector<int16_t>& s, const tone& t) {

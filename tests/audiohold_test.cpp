@@ -19,6 +19,7 @@
 #include "device/settings.h"
 #include "device/sound.h"
 #include "device/soundqueue.h"
+#include "tests/support/soundruns.h"
 
 namespace {
 
@@ -27,17 +28,7 @@ constexpr int rate = 48000;
 // First and last sounding sample of each run of sound parted by 20 ms of silence.
 std::vector<std::pair<long, long>> runs(const std::vector<int16_t>& s) {
   std::vector<std::pair<long, long>> out;
-  long i = 0, n = long(s.size());
-  while (i < n) {
-    while (i < n && s[i] == 0) ++i;
-    if (i == n) break;
-    long first = i, last = i, zeros = 0;
-    for (; i < n && zeros < rate / 50; ++i) {
-      if (s[i] != 0) last = i, zeros = 0;
-      else ++zeros;
-    }
-    out.push_back({first, last});
-  }
+  for (const soundrun& r : soundruns(s, rate / 50)) out.push_back({r.start, r.start + r.length - 1});
   return out;
 }
 

@@ -7,8 +7,6 @@ set -uo pipefail
 build=$(cd "$1" && pwd)
 src=$(cd "$2" && pwd)
 source "$src/tests/web/common.sh"
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
 keys='{wait}{esc}2ж{shot a}{bs}{f5}{shot b}{enter}{esc}1{enter}{esc}1{enter}{enter}{enter}{shot result}{esc}'
 status=0
 (cd "$dir" && TOLM_VIDEO=none TOLM_SHOTS=. TOLM_KEYS="$keys" "$build/minsurf" >/dev/null 2>&1) || status=$?

@@ -7,8 +7,6 @@ set -uo pipefail
 build=$(cd "$1" && pwd)
 src=$(cd "$2" && pwd)
 source "$src/tests/web/common.sh"
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
 s1='{f1}{f10}{left}{right}{up}{down}{home}{end}{shot s1}'
 s2='{pgup}{pgdn}{ins}{del}{tab}{bs}{enter}{ctrl-c}{shot s2}'
 s3='aZ5жЁ.{{ {shot s3}'

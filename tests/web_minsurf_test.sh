@@ -6,8 +6,6 @@ set -uo pipefail
 build=$(cd "$1" && pwd)
 src=$(cd "$2" && pwd)
 source "$src/tests/web/common.sh"
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
 
 # name, adapter and script: N = 2 with the phase window and every evaluation
 # drawn; N = 10 from the cone, the script used up on the result screen (status

@@ -4,8 +4,6 @@ set -uo pipefail
 build=$(cd "$1" && pwd)
 src=$(cd "$2" && pwd)
 source "$src/tests/web/common.sh"
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
 # The title screen waiting for its first key, as the native program shows it:
 # the page's keys are typed only once it shows that.
 status=0

@@ -6,8 +6,6 @@ set -uo pipefail
 build=$(cd "$1" && pwd)
 src=$(cd "$2" && pwd)
 source "$src/tests/web/common.sh"
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
 keys='{wait}2{wait}x'
 status=0
 (cd "$dir" && TEMP= TOLM_VIDEO=none TOLM_SHOTS="$dir" TOLM_KEYS="$keys" "$build/plot" >/dev/null 2>&1) || status=$?

@@ -10,8 +10,6 @@ src=$(cd "$2" && pwd)
 docs=${3:-}
 [ -n "$docs" ] && docs=$(cd "$docs" && pwd)
 source "$src/tests/web/common.sh"
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
 # The keys of the session in tests/web/touch.js.
 keys='{wait}{esc}733{bs}{bs}5{left}{left}{del}{right}{enter}{esc}1.5E-1{enter}{esc}2{enter}{f10}{enter}{right}{enter}{shot result}{esc}'
 status=0

@@ -1,5 +1,6 @@
 # Shared by the web tests: skip (77) without emscripten, Chromium or the npm
-# drivers; otherwise build the web edition into BUILD/web once and set $web.
+# drivers; otherwise build the web edition into BUILD/web once, set $web, and
+# make the scratch folder $dir (removed at the end).
 # Sourced with $build and $src set.
 if grep -q '^MINSURF_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null; then
   echo "the web tests run with the plain build"; exit 77
@@ -11,3 +12,5 @@ command -v em++ >/dev/null || { echo "no emscripten: web tests skipped"; exit 77
 web="$build/web"
 "$src/scripts/webbuild.sh" "$web" --no-install || exit $?
 export NODE_PATH="$src/tests/web/node_modules"
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
