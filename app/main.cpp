@@ -12,7 +12,7 @@
 #include "app/search.h"
 #include "app/state.h"
 #include "app/title.h"
-#include "device/ends.h"
+#include "device/system/ends.h"
 #include "lib/tolm.h"
 
 int main() {

@@ -11,8 +11,8 @@
 
 #include "app/display.h"
 #include "app/state.h"
-#include "device/ends.h"
-#include "device/keyboard.h"
+#include "device/system/ends.h"
+#include "device/host/keyboard.h"
 
 static const double penalty = double(1e37f);
 

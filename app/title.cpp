@@ -9,9 +9,9 @@
 #include <string>
 
 #include "app/state.h"
-#include "device/ends.h"
-#include "device/keyboard.h"
-#include "device/numtext.h"
+#include "device/system/ends.h"
+#include "device/host/keyboard.h"
+#include "device/system/numtext.h"
 #include "lib/cp866text.h"
 #include "lib/tolm.h"
 

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "device/display.h"
-#include "device/frame.h"
+#include "device/screen/display.h"
+#include "device/screen/frame.h"
 
 static void BM_DrawlineAcross(benchmark::State& state) {
   scrmode(12);

@@ -2,7 +2,7 @@
 // or per evaluation.
 #include <benchmark/benchmark.h>
 
-#include "device/numtext.h"
+#include "device/system/numtext.h"
 
 static void numtextsingle(benchmark::State& state) {
   const float values[] = {0.2f, 3.1415927f, 12345678.0f, 0.30000012f, -0.0009f, 250.0f, 1.0e-7f};

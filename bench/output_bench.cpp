@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "device/files.h"
-#include "device/raster.h"
+#include "device/system/files.h"
+#include "device/capture/raster.h"
 #include "lib/tolm.h"
 #include "lib/tolm_internal.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "device/png.h"
-#include "device/shotfile.h"
+#include "device/capture/png.h"
+#include "device/capture/shotfile.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "device/files.h"
-#include "device/sound.h"
+#include "device/system/files.h"
+#include "device/sound/sound.h"
 
 // One draw record (two 16-bit words) a call.
 static void fileputrecord(benchmark::State& state) {

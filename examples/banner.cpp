@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "device/display.h"
-#include "device/ends.h"
-#include "device/keyboard.h"
+#include "device/screen/display.h"
+#include "device/system/ends.h"
+#include "device/host/keyboard.h"
 #include "lib/tolm.h"
 #include "lib/tolm_internal.h"
 

@@ -5,11 +5,11 @@
 // Ctrl+Break, an interrupt signal or the end of a key script end it as well.
 #include <string>
 
-#include "device/ends.h"
-#include "device/files.h"
-#include "device/host.h"
-#include "device/keyboard.h"
-#include "device/numtext.h"
+#include "device/system/ends.h"
+#include "device/system/files.h"
+#include "device/host/host.h"
+#include "device/host/keyboard.h"
+#include "device/system/numtext.h"
 
 int main() {
   hoststart();

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <string>
 
-#include "device/display.h"
-#include "device/ends.h"
-#include "device/host.h"
-#include "device/keyboard.h"
-#include "device/textfont.h"
+#include "device/screen/display.h"
+#include "device/system/ends.h"
+#include "device/host/host.h"
+#include "device/host/keyboard.h"
+#include "device/screen/textfont.h"
 
 // One character of the adapter's 8x16 set as a four-plane pixel block in colour c.
 static pixelblock glyph(uint8_t ch, int c) {

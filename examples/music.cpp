@@ -3,11 +3,11 @@
 // Ctrl+F8 mutes and unmutes. Any key ends it.
 #include <string>
 
-#include "device/display.h"
-#include "device/ends.h"
-#include "device/host.h"
-#include "device/keyboard.h"
-#include "device/sound.h"
+#include "device/screen/display.h"
+#include "device/system/ends.h"
+#include "device/host/host.h"
+#include "device/host/keyboard.h"
+#include "device/sound/sound.h"
 
 static void line(int row, const std::string& text) {
   txtpos(row, 1);

@@ -14,8 +14,8 @@
 #include <iostream>
 #include <string>
 
-#include "device/ends.h"
-#include "device/numtext.h"
+#include "device/system/ends.h"
+#include "device/system/numtext.h"
 
 // The value of 1..digits hex digits, or false.
 static bool readhex(const std::string& h, std::size_t digits, uint64_t& v) {

@@ -4,8 +4,8 @@
 // (see gi2svg), the quality modes leave it in the raster page.
 #include <cmath>
 
-#include "device/ends.h"
-#include "device/keyboard.h"
+#include "device/system/ends.h"
+#include "device/host/keyboard.h"
 #include "lib/tolm.h"
 
 int main() {

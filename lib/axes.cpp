@@ -8,8 +8,8 @@
 #include <cmath>
 #include <string>
 
-#include "device/ends.h"
-#include "device/numtext.h"
+#include "device/system/ends.h"
+#include "device/system/numtext.h"
 #include "lib/tolm.h"
 #include "lib/tolm_internal.h"
 

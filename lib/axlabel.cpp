@@ -8,7 +8,7 @@
 #include <cmath>
 #include <string>
 
-#include "device/numtext.h"
+#include "device/system/numtext.h"
 #include "lib/tolm_internal.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // of text and a melody.
 #include "lib/banner.h"
 
-#include "device/numtext.h"
-#include "device/sound.h"
+#include "device/system/numtext.h"
+#include "device/sound/sound.h"
 #include "lib/cp866text.h"
 #include "lib/tolm.h"
 #include "lib/tolm_internal.h"

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "device/display.h"
+#include "device/screen/display.h"
 
 // Banner line 1, as the text log and the screen show it.
 extern const char* const bannertitle;

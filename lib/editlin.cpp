@@ -8,10 +8,10 @@
 // every exit, and nothing typed reaches the picture file or the print raster.
 #include <string>
 
-#include "device/display.h"
-#include "device/keyboard.h"
-#include "device/keycodes.h"
-#include "device/sound.h"
+#include "device/screen/display.h"
+#include "device/host/keyboard.h"
+#include "device/keys/keycodes.h"
+#include "device/sound/sound.h"
 #include "lib/tolm.h"
 #include "lib/tolm_internal.h"
 

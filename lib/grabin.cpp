@@ -3,10 +3,10 @@
 // the picture file, shows the banner and returns to text mode 0.
 #include <string>
 
-#include "device/display.h"
-#include "device/files.h"
-#include "device/keyboard.h"
-#include "device/sound.h"
+#include "device/screen/display.h"
+#include "device/system/files.h"
+#include "device/host/keyboard.h"
+#include "device/sound/sound.h"
 #include "lib/banner.h"
 #include "lib/tolm.h"
 #include "lib/tolm_internal.h"

@@ -5,10 +5,10 @@
 // the Cyrillic er is the Latin p (0x70), and so it is written here.
 #include <string>
 
-#include "device/display.h"
-#include "device/ends.h"
-#include "device/keyboard.h"
-#include "device/sound.h"
+#include "device/screen/display.h"
+#include "device/system/ends.h"
+#include "device/host/keyboard.h"
+#include "device/sound/sound.h"
 #include "lib/cp866text.h"
 #include "lib/tolm_internal.h"
 

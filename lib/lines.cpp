@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "device/ends.h"
+#include "device/system/ends.h"
 #include "lib/tolm.h"
 #include "lib/tolm_internal.h"
 

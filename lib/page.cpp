@@ -4,13 +4,13 @@
 // or the picture-description file "temp.gi".
 #include <string>
 
-#include "device/display.h"
-#include "device/ends.h"
-#include "device/files.h"
-#include "device/keyboard.h"
-#include "device/numtext.h"
-#include "device/raster.h"
-#include "device/sound.h"
+#include "device/screen/display.h"
+#include "device/system/ends.h"
+#include "device/system/files.h"
+#include "device/host/keyboard.h"
+#include "device/system/numtext.h"
+#include "device/capture/raster.h"
+#include "device/sound/sound.h"
 #include "lib/cp866text.h"
 #include "lib/tolm.h"
 #include "lib/tolm_internal.h"

@@ -2,7 +2,7 @@
 // plots it when it falls inside the window's rectangle.
 #include <cmath>
 
-#include "device/ends.h"
+#include "device/system/ends.h"
 #include "lib/tolm.h"
 #include "lib/tolm_internal.h"
 

@@ -5,8 +5,8 @@
 //   move       -X - 1, Y + 1
 //   draw       X + 1, Y + 1
 //   character  -(50x + 1), yword, code
-#include "device/files.h"
-#include "device/numtext.h"
+#include "device/system/files.h"
+#include "device/system/numtext.h"
 #include "lib/tolm_internal.h"
 
 static std::string word(int v) { return intbytes(static_cast<int16_t>(v)); }

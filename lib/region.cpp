@@ -3,8 +3,8 @@
 // that a world unit is equally long on both axes.
 #include <algorithm>
 
-#include "device/display.h"
-#include "device/ends.h"
+#include "device/screen/display.h"
+#include "device/system/ends.h"
 #include "lib/tolm_internal.h"
 
 // A divisor of equalscale that is zero: a rectangle with no width (or, when the

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "device/display.h"
-#include "device/numtext.h"
+#include "device/screen/display.h"
+#include "device/system/numtext.h"
 #include "lib/tolm_internal.h"
 
 // --- picture file -----------------------------------------------------------

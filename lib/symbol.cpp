@@ -2,10 +2,10 @@
 // character as a glyph block combined with the screen by blockput.
 #include <string>
 
-#include "device/cp866.h"
-#include "device/display.h"
-#include "device/numtext.h"
-#include "device/textlog.h"
+#include "device/screen/cp866.h"
+#include "device/screen/display.h"
+#include "device/system/numtext.h"
+#include "device/capture/textlog.h"
 #include "lib/tolm.h"
 #include "lib/tolm_internal.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "device/display.h"
+#include "device/screen/display.h"
 
 // The library state. grabin gives every field its start value; page resets the
 // output part for each new picture.

@@ -17,8 +17,8 @@
 
 #include "app/search.h"
 #include "app/state.h"
-#include "device/ends.h"
-#include "device/keyboard.h"
+#include "device/system/ends.h"
+#include "device/host/keyboard.h"
 
 std::string startname(start s) { return s == start::cone ? "cone" : "disks"; }
 

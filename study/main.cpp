@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "device/ends.h"
+#include "device/system/ends.h"
 #include "study/cases.h"
 #include "study/catenoid.h"
 #include "study/output.h"

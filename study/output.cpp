@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "device/png.h"
-#include "device/shotfile.h"
+#include "device/capture/png.h"
+#include "device/capture/shotfile.h"
 
 bool writewhole(const std::string& path, const std::string& bytes, std::string& fault) {
   std::string why = shotwrite(path, bytes);

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "device/cp866.h"
-#include "device/ends.h"
-#include "device/frame.h"
+#include "device/screen/cp866.h"
+#include "device/system/ends.h"
+#include "device/screen/frame.h"
 #include "lib/tolm.h"
 #include "study/output.h"
 #include "tools/picturefile/picturefile.h"

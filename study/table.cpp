@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "device/numtext.h"
+#include "device/system/numtext.h"
 
 namespace {
 

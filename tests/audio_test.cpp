@@ -15,10 +15,10 @@
 #include <thread>
 #include <vector>
 
-#include "device/audio.h"
-#include "device/soundqueue.h"
-#include "device/sound.h"
-#include "device/settings.h"
+#include "device/sound/audio.h"
+#include "device/sound/soundqueue.h"
+#include "device/sound/sound.h"
+#include "device/system/settings.h"
 #include "tests/support/soundruns.h"
 
 namespace {

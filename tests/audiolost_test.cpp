@@ -12,8 +12,8 @@
 #include <string>
 #include <thread>
 
-#include "device/audio.h"
-#include "device/sound.h"
+#include "device/sound/audio.h"
+#include "device/sound/sound.h"
 
 namespace {
 

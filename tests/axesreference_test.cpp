@@ -15,8 +15,8 @@
 #include <unistd.h>
 
 #include "axesreference.h"
-#include "device/numtext.h"
-#include "device/settings.h"
+#include "device/system/numtext.h"
+#include "device/system/settings.h"
 #include "lib/tolm.h"
 #include "lib/tolm_internal.h"
 #include "outputfixture.h"

@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "device/display.h"
-#include "device/keyboard.h"
-#include "device/cp866.h"
-#include "device/keyscript.h"
-#include "device/sound.h"
-#include "device/settings.h"
+#include "device/screen/display.h"
+#include "device/host/keyboard.h"
+#include "device/screen/cp866.h"
+#include "device/host/keyscript.h"
+#include "device/sound/sound.h"
+#include "device/system/settings.h"
 #include "lib/tolm.h"
 #include "lib/tolm_internal.h"
 #include "tests/support/ending.h"

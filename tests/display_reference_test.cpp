@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "device/display.h"
+#include "device/screen/display.h"
 #include "tests/support/ending.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "device/display.h"
-#include "device/ends.h"
+#include "device/screen/display.h"
+#include "device/system/ends.h"
 #include "tests/support/ending.h"
 
 namespace {

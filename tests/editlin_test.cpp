@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "device/display.h"
-#include "device/ends.h"
-#include "device/frame.h"
-#include "device/keyboard.h"
-#include "device/keyscript.h"
-#include "device/settings.h"
+#include "device/screen/display.h"
+#include "device/system/ends.h"
+#include "device/screen/frame.h"
+#include "device/host/keyboard.h"
+#include "device/host/keyscript.h"
+#include "device/system/settings.h"
 #include "lib/tolm.h"
 #include "lib/tolm_internal.h"
 

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "device/display.h"
-#include "device/frame.h"
-#include "device/keyboard.h"
-#include "device/keyscript.h"
-#include "device/sound.h"
-#include "device/settings.h"
+#include "device/screen/display.h"
+#include "device/screen/frame.h"
+#include "device/host/keyboard.h"
+#include "device/host/keyscript.h"
+#include "device/sound/sound.h"
+#include "device/system/settings.h"
 #include "lib/tolm.h"
 #include "lib/tolm_internal.h"
 #include "tests/support/pngread.h"

@@ -12,10 +12,10 @@
 #include <iterator>
 #include <string>
 
-#include "device/display.h"
-#include "device/ends.h"
-#include "device/files.h"
-#include "device/keyboard.h"
+#include "device/screen/display.h"
+#include "device/system/ends.h"
+#include "device/system/files.h"
+#include "device/host/keyboard.h"
 
 namespace fs = std::filesystem;
 

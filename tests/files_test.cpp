@@ -11,8 +11,8 @@
 #include <iterator>
 #include <string>
 
-#include "device/ends.h"
-#include "device/files.h"
+#include "device/system/ends.h"
+#include "device/system/files.h"
 #include "tests/support/ending.h"
 
 namespace fs = std::filesystem;

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "device/frame.h"
+#include "device/screen/frame.h"
 
 namespace {
 

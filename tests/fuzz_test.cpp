@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "device/keyscript.h"
+#include "device/host/keyscript.h"
 #include "tools/picturefile/picturefile.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "device/numtext.h"
+#include "device/system/numtext.h"
 #include "outputfixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Recordings decoded with giflib's reader and composed frame by frame: every
 // frame shows exactly what was presented, for the time the clock says.
-#include "device/gifrecord.h"
+#include "device/capture/gifrecord.h"
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>

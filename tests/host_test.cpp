@@ -8,14 +8,14 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "device/display.h"
-#include "device/frame.h"
-#include "device/host.h"
-#include "device/shots.h"
-#include "device/keyboard.h"
-#include "device/keyscript.h"
-#include "device/textfont.h"
-#include "device/settings.h"
+#include "device/screen/display.h"
+#include "device/screen/frame.h"
+#include "device/host/host.h"
+#include "device/capture/shots.h"
+#include "device/host/keyboard.h"
+#include "device/host/keyscript.h"
+#include "device/screen/textfont.h"
+#include "device/system/settings.h"
 #include "tests/support/readfile.h"
 
 namespace {

@@ -2,10 +2,10 @@
 // out as the program polls and waits.
 #include <gtest/gtest.h>
 
-#include "device/display.h"
-#include "device/ends.h"
-#include "device/keyboard.h"
-#include "device/keyscript.h"
+#include "device/screen/display.h"
+#include "device/system/ends.h"
+#include "device/host/keyboard.h"
+#include "device/host/keyscript.h"
 
 namespace {
 std::string sc(int code) { return std::string(1, '\0') + char(code); }

@@ -3,11 +3,11 @@
 
 #include <string>
 
-#include "device/display.h"
-#include "device/ends.h"
-#include "device/keyboard.h"
-#include "device/keyscript.h"
-#include "device/sound.h"
+#include "device/screen/display.h"
+#include "device/system/ends.h"
+#include "device/host/keyboard.h"
+#include "device/host/keyscript.h"
+#include "device/sound/sound.h"
 #include "lib/tolm_internal.h"
 
 namespace {

@@ -11,13 +11,13 @@
 #include <sstream>
 #include <string>
 
-#include "device/cp866.h"
-#include "device/display.h"
-#include "device/ends.h"
-#include "device/keyboard.h"
-#include "device/keyscript.h"
-#include "device/sound.h"
-#include "device/settings.h"
+#include "device/screen/cp866.h"
+#include "device/screen/display.h"
+#include "device/system/ends.h"
+#include "device/host/keyboard.h"
+#include "device/host/keyscript.h"
+#include "device/sound/sound.h"
+#include "device/system/settings.h"
 #include "lib/tolm_internal.h"
 #include "tests/support/ending.h"
 

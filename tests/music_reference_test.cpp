@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "device/audio.h"
-#include "device/soundqueue.h"
-#include "device/sound.h"
+#include "device/sound/audio.h"
+#include "device/sound/soundqueue.h"
+#include "device/sound/sound.h"
 #include "tests/support/queuetext.h"
 
 namespace {

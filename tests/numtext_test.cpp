@@ -9,8 +9,8 @@
 #include <random>
 #include <string>
 
-#include "device/ends.h"
-#include "device/numtext.h"
+#include "device/system/ends.h"
+#include "device/system/numtext.h"
 
 namespace {
 

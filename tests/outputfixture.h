@@ -17,11 +17,11 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include "device/display.h"
-#include "device/ends.h"
-#include "device/files.h"
-#include "device/keyboard.h"
-#include "device/keyscript.h"
+#include "device/screen/display.h"
+#include "device/system/ends.h"
+#include "device/system/files.h"
+#include "device/host/keyboard.h"
+#include "device/host/keyscript.h"
 #include "lib/tolm.h"
 #include "lib/tolm_internal.h"
 

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "device/display.h"
+#include "device/screen/display.h"
 #include "lib/tolm_internal.h"
 
 namespace model {

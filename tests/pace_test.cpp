@@ -3,7 +3,7 @@
 // not push the rest back, and a pause or a new pace starts the schedule afresh.
 #include <gtest/gtest.h>
 
-#include "device/pace.h"
+#include "device/host/pace.h"
 
 namespace {
 using std::chrono::milliseconds;

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "device/raster.h"
+#include "device/capture/raster.h"
 #include "outputfixture.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include "app/search.h"
 #include "app/state.h"
-#include "device/ends.h"
-#include "device/keyboard.h"
+#include "device/system/ends.h"
+#include "device/host/keyboard.h"
 #include "tests/support/recorddisplay.h"
 
 namespace {

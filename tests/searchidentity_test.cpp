@@ -13,7 +13,7 @@
 
 #include "app/search.h"
 #include "app/state.h"
-#include "device/keyboard.h"
+#include "device/host/keyboard.h"
 #include "tests/support/recorddisplay.h"
 #include "tests/support/searchoracle.h"
 

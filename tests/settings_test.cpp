@@ -10,8 +10,8 @@
 
 #include <unistd.h>
 
-#include "device/display.h"
-#include "device/settings.h"
+#include "device/screen/display.h"
+#include "device/system/settings.h"
 #include "support/ending.h"
 
 namespace {

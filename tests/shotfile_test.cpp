@@ -11,7 +11,7 @@
 #include <iterator>
 #include <string>
 
-#include "device/shotfile.h"
+#include "device/capture/shotfile.h"
 #include "tests/outputfixture.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "device/audio.h"
-#include "device/soundqueue.h"
-#include "device/ends.h"
-#include "device/sound.h"
+#include "device/sound/audio.h"
+#include "device/sound/soundqueue.h"
+#include "device/system/ends.h"
+#include "device/sound/sound.h"
 #include "tests/support/ending.h"
 #include "tests/support/queuetext.h"
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "device/display.h"
-#include "device/ends.h"
-#include "device/keyscript.h"
-#include "device/numtext.h"
+#include "device/screen/display.h"
+#include "device/system/ends.h"
+#include "device/host/keyscript.h"
+#include "device/system/numtext.h"
 #include "lib/tolm.h"
 #include "lib/tolm_internal.h"
 #include "tests/support/ending.h"

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "device/display.h"
-#include "device/ends.h"
-#include "device/files.h"
-#include "device/keyboard.h"
-#include "device/keyscript.h"
-#include "device/raster.h"
-#include "device/sound.h"
+#include "device/screen/display.h"
+#include "device/system/ends.h"
+#include "device/system/files.h"
+#include "device/host/keyboard.h"
+#include "device/host/keyscript.h"
+#include "device/capture/raster.h"
+#include "device/sound/sound.h"
 #include "lib/tolm.h"
 #include "lib/tolm_internal.h"
 #include "tests/support/ending.h"

@@ -8,8 +8,8 @@
 #include <iterator>
 #include <string>
 
-#include "device/display.h"
-#include "device/settings.h"
+#include "device/screen/display.h"
+#include "device/system/settings.h"
 #include "lib/tolm.h"
 #include "lib/tolm_internal.h"
 

@@ -11,7 +11,7 @@
 #include <iterator>
 #include <string>
 
-#include "device/shotfile.h"
+#include "device/capture/shotfile.h"
 #include "tools/picturefile/picturefile.h"
 
 int main(int argc, char** argv) {

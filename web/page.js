@@ -1,6 +1,6 @@
 // The page around the web edition: it shows the frames the program hands over
-// (device/host_web.cpp), turns keyboard events into the program's key texts,
-// plays the sound queue with Web Audio (device/audio_web.cpp), and offers the
+// (device/host/host_web.cpp), turns keyboard events into the program's key texts,
+// plays the sound queue with Web Audio (device/sound/audio_web.cpp), and offers the
 // controls. Query: ?keys=SCRIPT (a scripted run, as headless), ?fps=N,
 // ?adapter=cga|ega|vga, ?program=minsurf|banner|plot|keys|music.
 //
@@ -426,7 +426,7 @@
     $('restart').focus();
   }
 
-  // ---- the program's side of the page (device/host_web.cpp, device/audio_web.cpp)
+  // ---- the program's side of the page (device/host/host_web.cpp, device/sound/audio_web.cpp)
 
   // The program goes on from a wait; its end comes out of it as an ExitStatus.
   function resume(wake) {

@@ -5,13 +5,13 @@
 set(WEB_FLAGS -O2 -ffp-contract=off -fno-fast-math)
 add_compile_options(${WEB_FLAGS})
 
-file(GLOB WEB_DEVICE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/device/*.cpp)
+file(GLOB_RECURSE WEB_DEVICE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/device/*.cpp)
 list(FILTER WEB_DEVICE_SOURCES EXCLUDE REGEX "/(host_sdl|host_x11|host_wayland|host_none|audio|gifrecord|recording)\\.cpp$")
 add_library(device STATIC ${WEB_DEVICE_SOURCES})
 # C++ exceptions are off by default here; the files that catch their own faults
 # (a malformed key script, a malformed picture file) have them, the rest not.
 file(GLOB PICTUREFILE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/picturefile/*.cpp)
-set_source_files_properties(${CMAKE_SOURCE_DIR}/device/keyscript.cpp ${CMAKE_SOURCE_DIR}/tools/gi2svg.cpp
+set_source_files_properties(${CMAKE_SOURCE_DIR}/device/host/keyscript.cpp ${CMAKE_SOURCE_DIR}/tools/gi2svg.cpp
   ${PICTUREFILE_SOURCES} PROPERTIES COMPILE_OPTIONS -fexceptions)
 target_include_directories(device PUBLIC ${CMAKE_SOURCE_DIR})
 target_include_directories(device BEFORE PRIVATE ${CMAKE_SOURCE_DIR}/web/include)

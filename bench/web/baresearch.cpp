@@ -12,7 +12,7 @@
 
 #include "app/search.h"
 #include "app/state.h"
-#include "device/keyboard.h"
+#include "device/host/keyboard.h"
 #include "tests/support/recorddisplay.h"
 
 int main(int argc, char** argv) {

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "device/ends.h"
+#include "device/system/ends.h"
 
 // Status and report of the end f causes; status -1 and no report when f returns.
 template <class F> programended ending(F f) {

@@ -5,7 +5,7 @@
 
 #include "app/display.h"
 #include "app/state.h"
-#include "device/keyboard.h"
+#include "device/host/keyboard.h"
 
 std::vector<displaycall> displaylog;
 bool displayrecording = true;

@@ -6,8 +6,8 @@
 
 #include "app/display.h"
 #include "app/state.h"
-#include "device/ends.h"
-#include "device/keyboard.h"
+#include "device/system/ends.h"
+#include "device/host/keyboard.h"
 
 namespace {
 

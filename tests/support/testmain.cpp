@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "device/ends.h"
+#include "device/system/ends.h"
 
 int main(int argc, char** argv) {
   setenv("TOLM_VIDEO", "none", 1);

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <sstream>
 
-#include "device/cp866.h"
+#include "device/screen/cp866.h"
 
 namespace {
 

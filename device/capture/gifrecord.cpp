@@ -1,0 +1,208 @@
+// Animated GIF recordings: frames are held back one present, because a frame's
+// delay is known only when the next one comes. One picture is kept, the newest
+// present; the rectangle where it differs from the one before is found as it
+// comes, and only that part of it is copied.
+#include "device/capture/gifrecord.h"
+
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+static constexpr int mindelay = 2;         // hundredths; shorter ones are shown as 10
+static constexpr int maxdelay = 65535;     // the field is a 16-bit word
+static constexpr int colourbits = 4;       // 16 colours a frame
+
+static GifFileType* giffile(void* p) { return static_cast<GifFileType*>(p); }
+
+static ColorMapObject* colourmap(const gifpalette& pal) {
+  GifColorType colours[16];
+  for (int i = 0; i < 16; ++i)
+    colours[i] = {GifByteType(pal[i] >> 16), GifByteType(pal[i] >> 8), GifByteType(pal[i])};
+  return GifMakeMapObject(16, colours);
+}
+
+static std::string giferror(int code) {
+  if (code == E_GIF_ERR_WRITE_FAILED || code == E_GIF_ERR_CLOSE_FAILED || code == E_GIF_ERR_DISK_IS_FULL)
+    return std::strerror(errno ? errno : EIO);
+  const char* s = GifErrorString(code);
+  return s ? s : "GIF error";
+}
+
+bool gifrecorder::start(const std::string& p, std::string& why) {
+  abandon();
+  path = p;
+  // A hidden name beside the file, as the shots have.
+  std::size_t slash = p.rfind('/');
+  temp = slash == std::string::npos ? "." + p + ".tmp" : p.substr(0, slash + 1) + "." + p.substr(slash + 1) + ".tmp";
+  // Made as any other file of the program (giflib's own open would make it
+  // readable by its owner alone).
+  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  int err = 0;
+  GifFileType* g = EGifOpenFileHandle(fd, &err);
+  if (!g) {
+    why = giferror(err);
+    close(fd);
+    unlink(temp.c_str());
+    return false;
+  }
+  gif = g;
+  width = height = 0;
+  haspending = anyshown = false;
+  emitted = 0;
+  written = 0;
+  return true;
+}
+
+bool gifrecorder::fail(std::string& why) {
+  if (why.empty()) why = gif ? giferror(giffile(gif)->Error) : "write failed";
+  abandon();
+  return false;
+}
+
+void gifrecorder::abandon() {
+  if (!gif) return;
+  int err = 0;
+  EGifCloseFile(giffile(gif), &err);
+  gif = nullptr;
+  unlink(temp.c_str());
+}
+
+// The rectangle where the picture a differs from b in rows top..bottom (empty: x1 < x0).
+static void changed(const uint8_t* a, const uint8_t* b, int width, int top, int bottom, int& x0, int& y0, int& x1,
+                    int& y1) {
+  y0 = bottom + 1, y1 = -1, x0 = width, x1 = -1;
+  for (int y = top; y <= bottom; ++y) {
+    const uint8_t* ra = a + std::size_t(y) * width;
+    const uint8_t* rb = b + std::size_t(y) * width;
+    if (std::memcmp(ra, rb, std::size_t(width)) == 0) continue;
+    y0 = std::min(y0, y), y1 = y;
+    int l = 0, r = width - 1;
+    while (ra[l] == rb[l]) ++l;
+    while (ra[r] == rb[r]) --r;
+    x0 = std::min(x0, l), x1 = std::max(x1, r);
+  }
+}
+
+bool gifrecorder::frame(const uint8_t* px, int w, int h, const gifpalette& pal, double seconds, std::string& why,
+                        int top, int bottom) {
+  if (!gif) return false;
+  if (width == 0) {
+    // The picture's size and colours come from the first frame.
+    width = w, height = h;
+    globalpal = pal;
+    ColorMapObject* map = colourmap(pal);
+    EGifSetGifVersion(giffile(gif), true);
+    bool ok = EGifPutScreenDesc(giffile(gif), width, height, colourbits, 0, map) == GIF_OK;
+    GifFreeMapObject(map);
+    // Played over and over, as viewers expect of an animated picture.
+    static const GifByteType netscape[] = "NETSCAPE2.0";
+    static const GifByteType loop[] = {1, 0, 0};  // sub-block 1: repeat forever
+    ok = ok && EGifPutExtensionLeader(giffile(gif), APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
+         EGifPutExtensionBlock(giffile(gif), 11, netscape) == GIF_OK &&
+         EGifPutExtensionBlock(giffile(gif), 3, loop) == GIF_OK &&
+         EGifPutExtensionTrailer(giffile(gif)) == GIF_OK;
+    if (!ok) return fail(why);
+    pending.assign(std::size_t(width) * height, 0);
+    startsecs = seconds;
+  }
+  // The present as the file's picture: cut or padded to its size.
+  const uint8_t* rows = px;
+  if (w != width || h != height) {
+    scratch.assign(std::size_t(width) * height, 0);
+    for (int y = 0; y < std::min(h, height); ++y)
+      std::memcpy(&scratch[std::size_t(y) * width], px + std::size_t(y) * w, std::size_t(std::min(w, width)));
+    rows = scratch.data();
+    top = 0, bottom = height - 1;  // fitted: looked at whole
+  }
+  top = std::max(top, 0), bottom = std::min(bottom, height - 1);
+  // One pass over the picture finds what changed since the present before; the
+  // present before is written only now, when its delay is known.
+  int x0 = 0, y0 = 0, x1 = width - 1, y1 = height - 1;
+  if (haspending) {
+    changed(rows, pending.data(), width, top, bottom, x0, y0, x1, y1);
+    if (x1 < x0 && pal == pendingpal) return true;  // merged: the frame before shown longer
+    if (!writepending(seconds, why)) return false;
+  }
+  for (int y = y0; y <= y1; ++y)
+    std::memcpy(&pending[std::size_t(y) * width], rows + std::size_t(y) * width, std::size_t(width));
+  pendingpal = pal;
+  rect = {x0, y0, x1, y1};
+  haspending = true;
+  return true;
+}
+
+bool gifrecorder::writepending(double until, std::string& why) {
+  GifFileType* g = giffile(gif);
+  // The delay: the time on the clock since the first frame, less what the
+  // delays before have given, so the rounding does not add up.
+  // A picture held longer than the field takes keeps its longest delay; the
+  // time beyond it is forgotten rather than lent to the frames after.
+  long long due = std::llround((until - startsecs) * 100.0);
+  if (due - emitted > maxdelay) emitted = due - maxdelay;
+  long long delay = std::clamp<long long>(due - emitted, mindelay, maxdelay);
+  emitted += delay;
+
+  // The rectangle that changed since the frame before; all of the picture for
+  // the first frame and a change of colours.
+  int x0 = rect[0], y0 = rect[1], x1 = rect[2], y1 = rect[3];
+  if (!anyshown || pendingpal != shownpal) x0 = 0, y0 = 0, x1 = width - 1, y1 = height - 1;
+
+  GraphicsControlBlock gcb{DISPOSE_DO_NOT, false, int(delay), NO_TRANSPARENT_COLOR};
+  GifByteType ext[4];
+  std::size_t n = EGifGCBToExtension(&gcb, ext);
+  if (EGifPutExtension(g, GRAPHICS_EXT_FUNC_CODE, int(n), ext) != GIF_OK) return fail(why);
+  ColorMapObject* local = pendingpal == globalpal ? nullptr : colourmap(pendingpal);
+  // giflib keeps its own copy of a frame's colour table and forgets it, unfreed,
+  // at the next frame without one: it is freed here.
+  if (g->Image.ColorMap) {
+    GifFreeMapObject(g->Image.ColorMap);
+    g->Image.ColorMap = nullptr;
+  }
+  bool ok = EGifPutImageDesc(g, x0, y0, x1 - x0 + 1, y1 - y0 + 1, false, local) == GIF_OK;
+  if (local) GifFreeMapObject(local);
+  // (giflib masks each line to the 4 bits of the colour table as it goes.)
+  for (int y = y0; ok && y <= y1; ++y)
+    ok = EGifPutLine(g, &pending[std::size_t(y) * width + x0], x1 - x0 + 1) == GIF_OK;
+  if (!ok) return fail(why);
+  shownpal = pendingpal;
+  anyshown = true;
+  haspending = false;
+  ++written;
+  return true;
+}
+
+bool gifrecorder::stop(double seconds, std::string& why) {
+  if (!gif) return false;
+  if (width == 0) {
+    // Nothing was presented: a file of no frame is no recording.
+    abandon();
+    why = "no frame was shown";
+    return false;
+  }
+  if (haspending && !writepending(seconds, why)) return false;
+  int err = 0;
+  errno = 0;
+  bool closed = EGifCloseFile(giffile(gif), &err) == GIF_OK;
+  gif = nullptr;
+  if (!closed) {
+    why = giferror(err);
+    unlink(temp.c_str());
+    return false;
+  }
+  if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    why = std::strerror(errno);
+    unlink(temp.c_str());
+    return false;
+  }
+  return true;
+}

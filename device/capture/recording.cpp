@@ -1,0 +1,93 @@
+// Recordings: the screen as the adapter shows it, as attribute bytes and the 16
+// colours they show, handed to the GIF recorder at every present.
+#include "device/capture/recording.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "device/screen/display.h"
+#include "device/capture/gifrecord.h"
+#include "device/system/settings.h"
+#include "device/screen/textfont.h"
+
+static gifrecorder recorder;
+static double (*clock)() = nullptr;
+static std::vector<uint8_t> cells;  // text mode drawn as attribute bytes
+static uint64_t seen = 0;           // the screen's generation at the last frame
+
+void recordclock(double (*seconds)()) { clock = seconds; }
+static double now() { return clock ? clock() : 0; }
+
+bool recording() { return recorder.recording(); }
+
+// The one line of a recording that failed, as a shot's: "recording FILE not written: WHY".
+static void said(const std::string& why) {
+  std::fprintf(stderr, "recording %s not written: %s\n", recorder.file().c_str(), why.c_str());
+  std::fflush(stderr);
+}
+
+static void stop() {
+  std::string why;
+  if (!recorder.stop(now(), why)) said(why);
+}
+
+void recordfinish() {
+  if (recorder.recording()) stop();
+}
+
+static void start(const std::string& file) {
+  std::string why;
+  if (!recorder.start(file, why)) {
+    std::fprintf(stderr, "recording %s not written: %s\n", file.c_str(), why.c_str());
+    std::fflush(stderr);
+    return;
+  }
+}
+
+void recordrun() {
+  if (!settings().record.empty()) start(settings().record);
+}
+
+void recordpresent() {
+  if (!recorder.recording()) return;
+  gifpalette pal;
+  for (int a = 0; a < 16; ++a) pal[a] = attrrgb(a);
+  const uint8_t* px = screen.pages[screen.visible];
+  int w = 640, h = screen.lastrow + 1;
+  if (screen.mode == 0) {
+    // The text cells in the 8x16 character set, each pixel its cell's
+    // foreground or background attribute.
+    h = 400;
+    cells.resize(640 * 400);
+    for (int r = 0; r < 25; ++r)
+      for (int c = 0; c < 80; ++c) {
+        const uint8_t* glyph = textfont[screen.chars[r][c]];
+        uint8_t fg = screen.attrs[r][c] & 15, bg = (screen.attrs[r][c] >> 4) & 7;
+        uint8_t* out = &cells[(r * 16) * 640 + c * 8];
+        for (int y = 0; y < 16; ++y, out += 640)
+          for (int x = 0; x < 8; ++x) out[x] = (glyph[y] << x) & 0x80 ? fg : bg;
+      }
+    px = cells.data();
+  }
+  // Only the rows the display says changed since the last frame are looked at.
+  // (The first frame of a recording is taken whole whatever they say.)
+  int top = h, bottom = -1;
+  for (int r = 0; r < h && r < 480; ++r)
+    if (screen.rowchanged[r] > seen) {
+      top = std::min(top, r);
+      bottom = r;
+    }
+  seen = screen.generation;
+  std::string why;
+  if (!recorder.frame(px, w, h, pal, now(), why, top, bottom)) said(why);
+}
+
+void recordtoggle(const std::string& file) {
+  if (recorder.recording()) {
+    stop();
+    return;
+  }
+  start(file);
+  recordpresent();  // the picture on the screen now is the first frame
+}

@@ -1,0 +1,77 @@
+// Shot files: a temporary name beside the file, every byte written, then rename.
+#include "device/capture/shotfile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+// ".NAME.PID-N.part" in the folder of path: hidden, and no other process's. A
+// long NAME is shortened, so that the temporary name fits wherever NAME does.
+static std::string partname(const std::string& path, int n) {
+  std::size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (name.size() > 200) name.resize(200);
+  return folder + "." + name + "." + std::to_string(::getpid()) + "-" + std::to_string(n) + ".part";
+}
+
+// Every byte into fd; 0 or the error.
+static int writeall(int fd, const std::string& bytes) {
+  for (std::size_t done = 0; done < bytes.size();) {
+    ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return w < 0 ? errno : EIO;
+    done += std::size_t(w);
+  }
+  return 0;
+}
+
+// A device or a pipe already there is written as it is: it is no file that
+// could be left half written, and renaming over it would replace it.
+static std::string straight(const std::string& path, const std::string& bytes) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return std::strerror(errno);
+  int err = writeall(fd, bytes);
+  if (::close(fd) != 0 && !err && errno != EINTR) err = errno;
+  return err ? std::strerror(err) : "";
+}
+
+std::string shotwrite(const std::string& path, const std::string& bytes) {
+  if (path.empty() || path.back() == '/') return std::strerror(EISDIR);
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0 && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)))
+    return straight(path, bytes);
+  std::string part;
+  int fd = -1;
+  for (int n = 0; fd < 0 && n < 100; ++n) {
+    part = partname(path, n);
+    fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return std::strerror(errno);
+  }
+  if (fd < 0) return std::strerror(EEXIST);
+  int err = writeall(fd, bytes);
+  if (::close(fd) != 0 && !err && errno != EINTR) err = errno;
+  if (!err && ::rename(part.c_str(), path.c_str()) != 0) err = errno;
+  if (err) {
+    ::unlink(part.c_str());
+    return std::strerror(err);
+  }
+  return "";
+}
+
+void shotfailed(const std::string& path, const std::string& why) {
+  std::string line = "shot " + path + " not written: " + why + "\n";
+  std::fputs(line.c_str(), stderr);
+  std::fflush(stderr);
+}
+
+bool shotsave(const std::string& path, const std::string& bytes) {
+  std::string why = shotwrite(path, bytes);
+  if (why.empty()) return true;
+  shotfailed(path, why);
+  return false;
+}

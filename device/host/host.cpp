@@ -1,0 +1,243 @@
+// The host: chooses the window or the headless frame buffer, paces the states the
+// program draws, halts the PC on the Pause key, hands every present to the
+// recording, and saves the end snapshot.
+#include "device/host/host.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "device/screen/display.h"
+#include "device/system/ends.h"
+#include "device/host/hostbackend.h"
+#include "device/keys/keybuffer.h"
+#include "device/host/keyscript.h"
+#include "device/host/pace.h"
+#include "device/capture/recording.h"
+#include "device/system/settings.h"
+#include "device/capture/shots.h"
+#include "device/sound/soundqueue.h"
+#include "device/capture/textlog.h"
+
+using steadyclock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+static std::unique_ptr<hostbackend> backend;
+static bool started = false;
+static bool windowed = false;                 // the backend's, kept at start
+static int beats = 0;                         // pace: beats a second, 0 unthrottled
+static paceschedule schedule;                 // deadlines of the drawn states
+static uint64_t shown = ~uint64_t(0);         // screen.generation last presented
+static steadyclock::time_point lastpresent, lastpump;
+
+// The Pause key: the PC halts at its next present (a drawn state shown, or a
+// turn of a wait for a key); a space lets it run to the present after and halt
+// again; any other key resumes it.
+static bool haltdue = false;                  // Pause taken: halt at the next present
+static bool stepping = false;                 // a space while halted: halt again at the next present
+static bool halted = false;
+static long long presents = 0;                // drawn states shown
+// The pace's clock: in a window the time the viewer saw, the halts left out;
+// headless the stated pace, present k at k / pace (30 a second unthrottled).
+static steadyclock::time_point clockstart, haltbegan;
+static steadyclock::duration haltedfor{0};
+
+static double paceseconds() {
+  if (backend && backend->windowed()) {
+    auto t = (halted ? haltbegan : steadyclock::now()) - clockstart - haltedfor;
+    return std::chrono::duration<double>(t).count();
+  }
+  return double(presents) / (beats > 0 ? beats : 30);
+}
+
+// The end snapshot is kept when shots or a key script were asked for; it is
+// registered as the program loads, since an end before the host has started
+// keeps it too. It runs also when the display has gone, and the window is then
+// let go as it stands: tearing it down would talk to the dead connection.
+void hostend() {
+  if (settings().shotsok && (!settings().shots.empty() || settings().keysgiven)) hostshot("end");
+  // A signal may come as the desktop session ends, the display going with it:
+  // nothing of the window is torn down then (the process's end frees it).
+  if (endbysignal()) return;
+  if (backend && backend->windowed()) {
+    if (displaygone())
+      (void)backend.release();
+    else
+      backend.reset();
+    started = false;
+  }
+}
+static const bool endregistered = (atend(hostend, false, true), true);
+
+// Every end that writes files out finishes a recording, the screen as the end
+// left it (a report, say) its last present. It runs before hostend, registered
+// after it.
+static void recordend() {
+  if (!recording()) return;
+  if (screen.generation != shown) {
+    recordpresent();
+    ++presents;
+  }
+  recordfinish();
+}
+
+void hoststart() {
+  if (started) return;
+  started = true;
+  textlogstart();
+  if (!settings().headless) {
+    if (!windowsystem())
+      progexit(4, "no display for a window: set TOLM_VIDEO=none to run without one");
+    backend = windowbackend(programname(), hostsetpace);
+    if (!backend) progexit(4, "cannot open a window: set TOLM_VIDEO=none to run without one");
+  } else {
+    backend = headlessbackend();
+  }
+  windowed = backend->windowed();
+  beats = settings().fps >= 0 ? settings().fps : windowed ? 30 : 0;
+  pacereset(schedule, beats);
+  backend->retitle(beats);
+  if (settings().keysgiven) keyscriptset(settings().keys);
+  lastpresent = lastpump = clockstart = steadyclock::now();
+  recordclock(paceseconds);
+  recordrun();
+  atend(recordend, false, true);  // a GIF needs no display: written also when it is lost
+}
+
+// Decided once, by the setting: a window that cannot open ends the program.
+bool hostheadless() { return settings().headless; }
+int hostpace() { return beats; }
+
+void hostsetpace(int b) {
+  hoststart();
+  beats = b;
+  pacereset(schedule, b);
+  backend->retitle(beats);
+}
+
+static void halt();
+
+void hostpresent() {
+  hoststart();
+  backend->present();
+  shown = screen.generation;
+  lastpresent = steadyclock::now();
+  bool wasrecording = recording();
+  recordpresent();
+  ++presents;
+  if (recording() != wasrecording) backend->retitle(beats);  // the recording failed
+  if (pausepending()) haltdue = true;
+  if (haltdue || stepping) halt();
+}
+
+void hostpump() {
+  hoststart();
+  backend->pump(0);
+  lastpump = steadyclock::now();
+}
+
+// A newly drawn state waits for its deadline; a window takes its events meanwhile.
+static void holduntil(steadyclock::time_point due) {
+  for (auto now = steadyclock::now(); now < due; now = steadyclock::now()) {
+    auto left = due - now;
+    int ms = int(std::chrono::duration_cast<milliseconds>(left).count());
+    if (backend->windowed() && ms > 0) {
+      backend->pump(ms);
+      lastpump = steadyclock::now();
+    } else {
+      std::this_thread::sleep_for(left);
+    }
+  }
+}
+
+// Polls with nothing new to show read no clock: headless they have nothing to do,
+// in a window only every 16th asks whether the events are due (a poll takes well
+// under a microsecond, the events come every 4 ms).
+static unsigned quietpolls = 0;
+
+void hostpoll(bool keyswaiting) {
+  if (started && screen.generation == shown) {
+    if (!windowed) return;
+    if (++quietpolls % 16 != 0) return;
+  }
+  hoststart();
+  auto now = steadyclock::now();
+  if (pausepending()) haltdue = true;
+  // Keys waiting are taken as they come: nothing is held or shown until the
+  // program has caught up with them.
+  if (screen.generation != shown && !keyswaiting) {
+    if (beats > 0) {
+      holduntil(pacedue(schedule, now));
+      hostpresent();
+    } else if (!backend->windowed() || haltdue || stepping || now - lastpresent >= milliseconds(15)) {
+      hostpresent();  // a step is one drawn state at any pace
+    }
+  }
+  if (backend->windowed() && now - lastpump >= milliseconds(4)) hostpump();
+}
+
+void hostidle() {
+  hoststart();
+  if (pausepending()) haltdue = true;
+  if (screen.generation != shown) hostpresent();
+  else if (haltdue || stepping) halt();  // a wait for a key is a present too
+  int sleepleft = keyscriptsleepleft();
+  int wait = sleepleft > 0 && sleepleft < 10 ? sleepleft : 10;
+  if (backend->windowed()) {
+    backend->pump(wait);
+    lastpump = steadyclock::now();
+  } else if (sleepleft > 0) {
+    std::this_thread::sleep_for(milliseconds(wait));
+  }
+}
+
+// The PC halted: nothing runs but the window (its events and hotkeys), the key
+// script, Ctrl+Break and the signals, which end the program from here. The
+// pace's clock and the music stand still. The text log says "pause" and
+// "resume", each with the number of drawn states shown so far.
+static void halt() {
+  bool fromrun = !stepping;
+  haltdue = stepping = false;
+  halted = true;
+  haltbegan = steadyclock::now();
+  soundhold(true);
+  if (fromrun) {
+    // Keys typed from Pause on, and during the steps, wait for the halts.
+    textlogline("pause\t" + std::to_string(presents));
+    backend->retitle(beats);
+  }
+  bool step = false;
+  for (;;) {
+    breakcheck();
+    keyscripthalted();
+    std::string k = keyhalttake();
+    if (!k.empty()) {
+      step = k == " ";
+      break;
+    }
+    keyscriptidle();
+    int sleepleft = keyscriptsleepleft();
+    if (backend->windowed()) {
+      backend->pump(sleepleft > 0 && sleepleft < 10 ? sleepleft : 10);
+    } else if (sleepleft > 0) {
+      std::this_thread::sleep_for(milliseconds(sleepleft < 10 ? sleepleft : 10));
+    } else if (keyscriptdone()) {
+      breakcheck();  // a Ctrl+Break the script typed last
+      progexit(3, "key script ended");  // nothing can come to resume it
+    }
+  }
+  auto now = steadyclock::now();
+  haltedfor += now - haltbegan;
+  lastpresent += now - haltbegan;
+  paceshift(schedule, now - haltbegan);  // the beat goes on where it stopped
+  lastpump = now;
+  halted = false;
+  soundhold(false);
+  if (step) {
+    stepping = true;
+    return;
+  }
+  keyresume();
+  textlogline("resume\t" + std::to_string(presents));
+  backend->retitle(beats);
+}

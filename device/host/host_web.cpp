@@ -1,0 +1,197 @@
+// The browser host: the emulated monitor in a web page's canvas, keys from the
+// page's keyboard events, and every wait of the program as a turn of the
+// browser's event loop (Asyncify). The page's side is web/page.js, reached
+// through Module.page.
+//
+// The page shows the newest frame handed over at its next animation frame. The
+// program yields to the browser only when a display frame is due (about 60 a
+// second), when the pace holds a state, or while it waits for a key, a sleep or
+// the music. So an unthrottled search runs on between frames instead of
+// stopping at every drawn state.
+//
+// A page opened with a key script (?keys=) runs as the headless host does: the
+// script's keys alone, no keyboard, no sound; it still shows what is drawn.
+#include <emscripten.h>
+#include <sys/stat.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "device/sound/audio_web.h"
+#include "device/screen/cp866.h"
+#include "device/system/ends.h"
+#include "device/screen/frame.h"
+#include "device/host/hostbackend.h"
+#include "device/keys/keybuffer.h"
+#include "device/keys/keycodes.h"
+#include "device/host/pace.h"
+#include "device/capture/raster.h"
+#include "device/sound/soundqueue.h"
+
+// ---- the page's side
+
+EM_JS(void, pageframe, (const uint8_t* rgba, int w, int h), {
+  Module.page.frame(HEAPU8.subarray(rgba, rgba + w * h * 4), w, h);
+});
+EM_JS(int, pagekey, (), { return Module.page.nextkey(); });
+EM_JS(void, pagepace, (int beats), { Module.page.pace(beats); });
+EM_JS(void, pagemuted, (int muted), { Module.page.muted(!!muted); });
+EM_JS(void, pagepaused, (int paused), { Module.page.paused(!!paused); });
+EM_JS(void, pageyield, (int ms), {
+  Asyncify.handleSleep(function(wake) { Module.page.yield(ms, wake); });
+});
+EM_JS(int, pageprogram, (char* out, int room), {
+  return stringToUTF8(Module.page.program || "minsurf", out, room);
+});
+
+std::string programname() {
+  char name[64];
+  pageprogram(name, sizeof name);
+  return name;
+}
+
+// ---- frames and turns
+
+static bool framenew = false;       // drawn since last handed to the page
+static double lastturn = 0;         // ms, when the program last yielded
+constexpr double framems = 1000.0 / 60;
+
+static void handframe() {
+  static framepicture frame;
+  static std::vector<uint32_t> rgba;
+  framerender(frame);
+  rgba.resize(frame.pixels.size());
+  for (std::size_t i = 0; i < rgba.size(); ++i) {
+    uint32_t p = frame.pixels[i];  // 0xRRGGBB to the bytes R, G, B, 255
+    rgba[i] = 0xFF000000u | (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
+  }
+  pageframe(reinterpret_cast<const uint8_t*>(rgba.data()), frame.width, frame.height);
+  framenew = false;
+}
+
+// Yield to the browser for ms milliseconds (0: just a turn of its event loop).
+static void pageturn(int ms) {
+  if (framenew) handframe();
+  audioturn();
+  pageyield(ms);
+  lastturn = emscripten_get_now();
+  audioturn();
+}
+
+// A turn only when a display frame is due.
+static void turnifdue() {
+  if (emscripten_get_now() - lastturn >= framems) pageturn(0);
+}
+
+// Every sleep of the program (std::this_thread::sleep_for and the like) yields.
+extern "C" int nanosleep(const struct timespec* req, struct timespec* rem) {
+  long long ms = req->tv_sec * 1000LL + (req->tv_nsec + 999999) / 1000000;
+  pageturn(int(ms > 1000000 ? 1000000 : ms));
+  if (rem) rem->tv_sec = 0, rem->tv_nsec = 0;
+  return 0;
+}
+
+// Every end hands the last frame over, so that the page's canvas holds it.
+static const bool finalframe = (atend(handframe), true);
+
+// ---- keys and the page's commands
+
+constexpr int scanflag = 0x1000000;     // 0, scan code
+constexpr int commandflag = 0x2000000;  // a control of the page
+
+enum pagecommand { mutetoggle = 1, slower = 2, faster = 3, raster = 4, pausekey = 5, step = 6, resume = 7 };
+
+// The first "raster-NNN.png" not yet in the page's file system.
+static std::string rastername() {
+  for (int n = 1; n < 1000; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "raster-%03d.png", n);
+    struct stat st;
+    if (stat(name, &st) != 0) return name;
+  }
+  return "raster-999.png";
+}
+
+// The pace steps along the window's ladder (pacestep), both ways.
+static void command(int c, int beats, void (*setpace)(int)) {
+  switch (c) {
+    case mutetoggle:
+      soundmute(!soundmuted());
+      pagemuted(soundmuted());
+      break;
+    case slower: setpace(pacestep(beats, -1)); break;
+    case faster: setpace(pacestep(beats, +1)); break;
+    case raster: rastersave(rastername()); break;
+    // The page's pause controls: the Pause key; a step and a resume that mean
+    // something only to the halted PC (a space, another key, both swallowed),
+    // and so never reach the program.
+    case pausekey: keypause(); break;
+    case step:
+      if (keyhalted()) keypush(" ");
+      break;
+    case resume:
+      if (keyhalted()) keypush(std::string(1, keyenter));
+      break;
+    default: break;
+  }
+}
+
+static void takekeys(int beats, void (*setpace)(int)) {
+  for (int v; (v = pagekey()) >= 0;) {
+    if (v & commandflag) {
+      if (setpace) command(v & 0xFF, beats, setpace);
+    } else if (v & scanflag) {
+      keypush(scan(v & 0xFF));  // scan 0 is Ctrl+Break
+    } else if (v < 32) {
+      keypush(std::string(1, char(v)));
+    } else {
+      int b = cp866byte(char32_t(v));
+      if (b >= 0) keypush(std::string(1, char(b)));
+    }
+  }
+}
+
+namespace {
+class webpage : public hostbackend {
+ public:
+  explicit webpage(void (*pace)(int)) : typing(pace != nullptr), setpace(pace) {}
+  bool windowed() const override { return typing; }
+  // The host presents a window at most at its pace (or every 15 ms
+  // unthrottled): the frame goes to the page at once, to be shown at its next
+  // animation frame. A scripted run presents every drawn state, and is never
+  // pumped: it hands a frame over only when it yields.
+  void present() override {
+    framenew = true;
+    if (typing)
+      handframe();
+    else
+      turnifdue();
+  }
+  void pump(int waitms) override {
+    if (waitms > 0)
+      pageturn(waitms);
+    else
+      turnifdue();
+    takekeys(beats, setpace);
+  }
+  void retitle(int b) override {
+    beats = b;
+    pagepace(b);
+    pagepaused(keyhalted());
+  }
+
+ private:
+  bool typing;               // the page's keyboard (no key script)
+  void (*setpace)(int);      // the host's, for the pace buttons
+  int beats = 0;
+};
+}  // namespace
+
+bool windowsystem() { return true; }
+std::unique_ptr<hostbackend> windowbackend(const std::string&, void (*setpace)(int)) {
+  return std::make_unique<webpage>(setpace);
+}
+std::unique_ptr<hostbackend> headlessbackend() { return std::make_unique<webpage>(nullptr); }

@@ -1,0 +1,526 @@
+// The emulated display adapter: text mode 0 and the graphics modes 2, 9 and 12.
+//
+// A graphics page keeps one attribute byte per pixel; bit k of the byte is the
+// pixel's bit in plane k, as on the EGA/VGA planar memory. Mode 2 uses bit 0 only.
+#include "device/screen/display.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+
+#include "device/screen/cp866.h"
+#include "device/system/ends.h"
+#include "device/system/settings.h"
+
+displaystate screen;
+
+// The adapter of TOLM_ADAPTER, until a test installs another.
+static bool chosen = false;
+static adapter installed = adapter::vga;
+
+void setadapter(adapter a) {
+  installed = a;
+  chosen = true;
+}
+
+adapter currentadapter() {
+  if (chosen) return installed;
+  const std::string& a = settings().adapter;
+  return a == "cga" ? adapter::cga : a == "ega" ? adapter::ega : adapter::vga;
+}
+
+[[noreturn]] static void illegal() { runerror("Illegal function call"); }
+
+static bool graphics() { return screen.mode != 0; }
+static int planes() { return screen.mode == 2 ? 1 : 4; }
+static uint8_t* activepage() { return screen.pages[screen.active]; }
+static bool onscreen(int x, int y) { return x >= 0 && x < 640 && y >= 0 && y <= screen.lastrow; }
+
+// Something that shows changed everywhere (the mode, the page shown, the palette, text).
+static void allchanged() {
+  ++screen.generation;
+  std::fill(std::begin(screen.rowchanged), std::end(screen.rowchanged), screen.generation);
+}
+
+// Something that shows may have changed in rows top..bottom (drawing on the
+// visible page; text anywhere).
+static void touched(int top = 0, int bottom = 479) {
+  if (!graphics()) return allchanged();
+  if (screen.active != screen.visible) return;
+  ++screen.generation;
+  for (int r = std::max(top, 0); r <= std::min(bottom, 479); ++r) screen.rowchanged[r] = screen.generation;
+}
+
+// The default 16-colour palette: EGA colour numbers (rgbRGB, strong bits 0..2).
+static const int32_t egadefault[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+
+// An EGA colour number as three 6-bit components: the strong bit is worth 42,
+// the weak one 21.
+static void egacomponents(int32_t ega, int& r, int& g, int& b) {
+  b = 42 * (ega & 1) + 21 * ((ega >> 3) & 1);
+  g = 42 * ((ega >> 1) & 1) + 21 * ((ega >> 4) & 1);
+  r = 42 * ((ega >> 2) & 1) + 21 * ((ega >> 5) & 1);
+}
+
+// A VGA palette value: red + 256 green + 65536 blue, 6-bit components.
+static int32_t vgavalue(int r, int g, int b) { return r + 256 * g + 65536 * b; }
+
+static void paletteDefaults() {
+  for (int i = 0; i < 16; ++i) {
+    if (screen.mode == 12) {
+      int r, g, b;
+      egacomponents(egadefault[i], r, g, b);
+      screen.palette[i] = vgavalue(r, g, b);
+    } else {
+      screen.palette[i] = egadefault[i];
+    }
+  }
+}
+
+static uint32_t rgb8(int r6, int g6, int b6) {
+  auto up = [](int c) { return static_cast<uint32_t>((c * 255 + 31) / 63); };
+  return up(r6) << 16 | up(g6) << 8 | up(b6);
+}
+
+uint32_t attrrgb(int attr) {
+  attr &= 15;
+  int r, g, b;
+  if (screen.mode == 2) return attr ? 0xFFFFFF : 0x000000;
+  if (screen.mode == 12) {
+    int32_t v = screen.palette[attr];
+    return rgb8(v & 63, (v >> 8) & 63, (v >> 16) & 63);
+  }
+  int32_t ega = screen.mode == 0 ? egadefault[attr] : screen.palette[attr];
+  egacomponents(ega, r, g, b);
+  return rgb8(r, g, b);
+}
+
+static int lastrowof(int mode) {
+  switch (mode) {
+    case 2: return 199;
+    case 9: return 349;
+    case 12: return 479;
+    default: return 0;
+  }
+}
+
+static bool adaptershows(int mode) {
+  switch (mode) {
+    case 0:
+    case 2: return true;
+    case 9: return currentadapter() != adapter::cga;
+    case 12: return currentadapter() == adapter::vga;
+    default: return false;
+  }
+}
+
+bool scrmodetry(int mode) {
+  if (mode != 0 && mode != 2 && mode != 9 && mode != 12) illegal();
+  if (!adaptershows(mode)) return false;
+  screen.mode = mode;
+  screen.lastrow = lastrowof(mode);
+  screen.active = screen.visible = 0;
+  std::memset(screen.pages, 0, sizeof screen.pages);
+  paletteDefaults();
+  screen.foreground = mode == 2 ? 1 : 15;
+  std::memset(screen.chars, ' ', sizeof screen.chars);
+  std::memset(screen.attrs, 7, sizeof screen.attrs);
+  screen.row = screen.col = 1;
+  screen.textfg = 7;
+  screen.textbg = 0;
+  allchanged();
+  return true;
+}
+
+// The program starts in text mode 0, as the operating system leaves the display.
+static const bool booted = scrmodetry(0);
+
+void scrmode(int mode, int) {
+  if (!scrmodetry(mode)) illegal();
+}
+
+static int pagecount() { return screen.mode == 9 ? 2 : 1; }
+
+void scrpages(int active, int visible) {
+  if (active < 0 || active >= pagecount()) illegal();
+  if (visible != -1 && (visible < 0 || visible >= pagecount())) illegal();
+  screen.active = active;
+  if (visible != -1 && visible != screen.visible) {
+    screen.visible = visible;
+    allchanged();
+  }
+}
+
+void scrclear() {
+  if (graphics()) {
+    std::memset(activepage(), 0, sizeof screen.pages[0]);
+  } else {
+    std::memset(screen.chars, ' ', sizeof screen.chars);
+    std::memset(screen.attrs, (screen.textbg << 4) | screen.textfg, sizeof screen.attrs);
+    screen.row = screen.col = 1;
+  }
+  touched();
+}
+
+void txtcolor(int fg, int bg) {
+  if (screen.mode == 0) {
+    if (fg != -1 && (fg < 0 || fg > 15)) illegal();
+    if (bg != -1 && (bg < 0 || bg > 7)) illegal();
+    if (fg != -1) screen.textfg = fg;
+    if (bg != -1) screen.textbg = bg;
+    return;
+  }
+  if (fg != -1 && (fg < 0 || fg > 15)) illegal();
+  if (fg != -1) screen.foreground = screen.mode == 2 ? (fg != 0) : fg;
+  if (bg != -1 && screen.mode == 9) {
+    if (bg < 0 || bg > 63) illegal();
+    screen.palette[0] = bg;  // the background is palette register 0
+    allchanged();
+  }
+}
+
+static int textrows() { return screen.mode == 12 ? 30 : 25; }
+
+void txtpos(int row, int col) {
+  if (row < 1 || row > textrows() || col < 1 || col > 80) illegal();
+  screen.row = row;
+  screen.col = col;
+}
+
+static void textnewline() {
+  screen.col = 1;
+  if (screen.row < 25) {
+    ++screen.row;
+    return;
+  }
+  std::memmove(screen.chars[0], screen.chars[1], sizeof screen.chars - 80);
+  std::memmove(screen.attrs[0], screen.attrs[1], sizeof screen.attrs - 80);
+  std::memset(screen.chars[24], ' ', 80);
+  std::memset(screen.attrs[24], (screen.textbg << 4) | screen.textfg, 80);
+}
+
+void txtout(const std::string& text) {
+  if (graphics()) return;  // graphics screens get their text from the library's fonts
+  for (unsigned char c : text) {
+    if (c == 13) {  // carriage return
+      screen.col = 1;
+      continue;
+    }
+    if (c == 10) {  // line feed
+      textnewline();
+      continue;
+    }
+    if (screen.col > 80) textnewline();
+    screen.chars[screen.row - 1][screen.col - 1] = c;
+    screen.attrs[screen.row - 1][screen.col - 1] = static_cast<uint8_t>((screen.textbg << 4) | screen.textfg);
+    ++screen.col;
+  }
+  allchanged();
+}
+
+// A colour argument as the attribute stored: -1 the foreground; modes 9 and 12
+// take the low byte and count values above 15 as 15; mode 2 zero or one.
+static uint8_t attribute(int colour) {
+  if (colour == -1) return static_cast<uint8_t>(screen.foreground);
+  if (screen.mode == 2) return colour != 0;
+  int low = colour & 0xFF;
+  return static_cast<uint8_t>(low > 15 ? 15 : low);
+}
+
+static void plot(int x, int y, uint8_t a) {
+  if (onscreen(x, y)) activepage()[y * 640 + x] = a;
+}
+
+// Real coordinates round to the nearest pixel, halves to even (the default
+// rounding mode); far-away values are held where they cannot overflow.
+static long pixelcoord(double v) {
+  if (std::isnan(v)) return 0;
+  v = std::clamp(v, -1.0e6, 1.0e6);
+#if defined(__SSE2__) && defined(__x86_64__)
+  return _mm_cvtsd_si64(_mm_set_sd(v));  // lrint's own instruction, without the call
+#else
+  return std::lrint(v);
+#endif
+}
+
+// Bresenham walk along the major axis from the end with the smaller x, both ends
+// included. Step k of the walk (k = 0 at the first end) lies m = (2 d k + D - 1)
+// div 2D minor steps away, D and d the major and minor extents, with the error
+// term 2 d (k + 1) - D - 2 D m: so the walk can start at the first step that
+// reaches the screen and stop after the last one, and a clipped line keeps
+// exactly the pixels of the whole line.
+static void walkline(long x1, long y1, long x2, long y2, uint8_t a) {
+  if (x1 > x2 || (x1 == x2 && y1 > y2)) {
+    std::swap(x1, x2);
+    std::swap(y1, y2);
+  }
+  uint8_t* page = activepage();
+  const long last = screen.lastrow;
+  long dx = x2 - x1, dy = std::labs(y2 - y1), sy = y2 >= y1 ? 1 : -1;
+  if (dx >= dy) {
+    long k0 = std::max(0L, -x1), k1 = std::min(dx, 639 - x1);
+    if (k0 > k1) return;
+    // m is 0 at the first end (2 d k + D - 1 < 2 D for k = 0).
+    long m = k0 == 0 ? 0 : (2 * dy * k0 + dx - 1) / (2 * dx);
+    long e = 2 * dy * (k0 + 1) - dx - 2 * dx * m, y = y1 + sy * m;
+    for (long x = x1 + k0; x <= x1 + k1; ++x) {  // every x on the screen: only y can leave it
+      if (y >= 0 && y <= last) page[y * 640 + x] = a;
+      if (e > 0) {
+        y += sy;
+        e -= 2 * dx;
+      }
+      e += 2 * dy;
+    }
+  } else {
+    long k0 = std::max(0L, sy > 0 ? -y1 : y1 - last), k1 = std::min(dy, sy > 0 ? last - y1 : y1);
+    if (k0 > k1) return;
+    long m = k0 == 0 ? 0 : (2 * dx * k0 + dy - 1) / (2 * dy);
+    long e = 2 * dx * (k0 + 1) - dy - 2 * dy * m, x = x1 + m;
+    for (long i = k0, y = y1 + sy * k0; i <= k1; ++i, y += sy) {  // every y on the screen
+      if (x >= 0 && x < 640) page[y * 640 + x] = a;
+      if (e > 0) {
+        ++x;
+        e -= 2 * dy;
+      }
+      e += 2 * dx;
+    }
+  }
+}
+
+void drawline(double x1, double y1, double x2, double y2, int colour, int) {
+  if (!graphics()) illegal();
+  long ya = pixelcoord(y1), yb = pixelcoord(y2);
+  walkline(pixelcoord(x1), ya, pixelcoord(x2), yb, attribute(colour));
+  touched(int(std::clamp(std::min(ya, yb), -1L, 480L)), int(std::clamp(std::max(ya, yb), -1L, 480L)));
+}
+
+static void hline(int x1, int x2, int y, uint8_t a) {
+  if (y < 0 || y > screen.lastrow) return;
+  x1 = std::max(x1, 0);
+  x2 = std::min(x2, 639);
+  if (x1 <= x2) std::memset(activepage() + y * 640 + x1, a, x2 - x1 + 1);
+}
+
+static void order(int& lo, int& hi) {
+  if (lo > hi) std::swap(lo, hi);
+}
+
+void drawbox(int x1, int y1, int x2, int y2, int colour) {
+  if (!graphics()) illegal();
+  order(x1, x2);
+  order(y1, y2);
+  uint8_t a = attribute(colour);
+  hline(x1, x2, y1, a);
+  hline(x1, x2, y2, a);
+  for (int y = std::max(y1, 0); y <= std::min(y2, screen.lastrow); ++y) {
+    plot(x1, y, a);
+    plot(x2, y, a);
+  }
+  touched(y1, y2);
+}
+
+void fillbox(int x1, int y1, int x2, int y2, int colour) {
+  if (!graphics()) illegal();
+  order(x1, x2);
+  order(y1, y2);
+  uint8_t a = attribute(colour);
+  const int top = std::max(y1, 0), bottom = std::min(y2, screen.lastrow);
+  if (x1 <= 0 && x2 >= 639) {  // whole rows: one run of bytes
+    if (top <= bottom) std::memset(activepage() + top * 640, a, std::size_t(bottom - top + 1) * 640);
+  } else {
+    for (int y = top; y <= bottom; ++y) hline(x1, x2, y, a);
+  }
+  touched(top, bottom);
+}
+
+void pixset(int x, int y, int colour) {
+  if (!graphics()) illegal();
+  plot(x, y, attribute(colour));
+  touched(y, y);
+}
+
+int pixget(int x, int y) {
+  if (!graphics()) illegal();
+  if (!onscreen(x, y)) return -1;
+  return activepage()[y * 640 + x];
+}
+
+// Mode 12 registers hold 6-bit components; the other modes an EGA colour number.
+static bool validcolourvalue(int32_t v) {
+  if (screen.mode == 12)
+    return v >= 0 && (v & 0xFF) <= 63 && ((v >> 8) & 0xFF) <= 63 && ((v >> 16) & 0xFF) <= 63 &&
+           (v >> 24) == 0;
+  return v >= 0 && v <= 63;
+}
+
+void palset(int attr, int32_t value) {
+  if (attr < 0 || attr > 15) illegal();
+  if (value == -1) return;
+  if (!validcolourvalue(value)) illegal();
+  screen.palette[attr] = value;
+  allchanged();
+}
+
+std::size_t blocksize(int w, int h) {
+  return 4 + static_cast<std::size_t>(h) * planes() * ((w + 7) / 8);
+}
+
+void blockget(int x1, int y1, int x2, int y2, pixelblock& dst) {
+  if (!graphics()) illegal();
+  order(x1, x2);
+  order(y1, y2);
+  if (!onscreen(x1, y1) || !onscreen(x2, y2)) illegal();
+  int w = x2 - x1 + 1, h = y2 - y1 + 1, rowbytes = (w + 7) / 8;
+  if (dst.size() < blocksize(w, h)) illegal();
+  dst[0] = static_cast<uint8_t>(w & 0xFF);
+  dst[1] = static_cast<uint8_t>(w >> 8);
+  dst[2] = static_cast<uint8_t>(h & 0xFF);
+  dst[3] = static_cast<uint8_t>(h >> 8);
+  uint8_t* out = dst.data() + 4;
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* src = activepage() + (y1 + y) * 640 + x1;
+    for (int p = 0; p < planes(); ++p) {
+      std::memset(out, 0, rowbytes);
+      for (int x = 0; x < w; ++x)
+        if (src[x] >> p & 1) out[x >> 3] |= static_cast<uint8_t>(0x80 >> (x & 7));
+      out += rowbytes;
+    }
+  }
+}
+
+// The eight pixels of one block byte as the bytes of a word, one plane bit in
+// bit 0 of each: byte j (in memory order) is pixel j, bit 7 - j of the block byte.
+static const struct spreadtable {
+  uint64_t word[256];
+  spreadtable() {
+    for (int b = 0; b < 256; ++b) {
+      uint8_t pixels[8];
+      for (int j = 0; j < 8; ++j) pixels[j] = static_cast<uint8_t>(b >> (7 - j) & 1);
+      std::memcpy(&word[b], pixels, 8);
+    }
+  }
+} spread;
+
+// Eight page pixels combined with the block's bits of all planes: bits holds
+// every plane's bit in its place, planemask the plane bits of every byte; the
+// bits above the planes stay.
+template <int action>
+static uint64_t combine(uint64_t page, uint64_t bits, uint64_t planemask) {
+  switch (action) {
+    case 0: return page | bits;
+    case 1: return page & (bits | ~planemask);
+    case 2: return (page & ~planemask) | (~bits & planemask);
+    case 3: return (page & ~planemask) | bits;
+    default: return page ^ bits;
+  }
+}
+
+// The block's rows on the page, eight pixels at a time; at the right edge only
+// the pixels inside the block are written.
+template <int action, int np>
+static void putrows(uint8_t* dst, const uint8_t* in, int w, int h) {
+  const uint64_t planemask = np == 1 ? 0x0101010101010101u : 0x0F0F0F0F0F0F0F0Fu;
+  const int rowbytes = (w + 7) / 8, whole = w / 8, rest = w % 8;
+  for (int r = 0; r < h; ++r, in += np * rowbytes, dst += 640) {
+    for (int g = 0; g <= whole; ++g) {
+      if (g == whole && rest == 0) break;
+      uint64_t bits = 0;
+      for (int p = 0; p < np; ++p) bits |= spread.word[in[p * rowbytes + g]] << p;
+      uint64_t page = 0;
+      if (g < whole) {
+        std::memcpy(&page, dst + 8 * g, 8);
+        page = combine<action>(page, bits, planemask);
+        std::memcpy(dst + 8 * g, &page, 8);
+      } else {
+        std::memcpy(&page, dst + 8 * g, rest);
+        page = combine<action>(page, bits, planemask);
+        std::memcpy(dst + 8 * g, &page, rest);
+      }
+    }
+  }
+}
+
+template <int np>
+static void putrows(uint8_t* dst, const uint8_t* in, int w, int h, int action) {
+  switch (action) {
+    case 0: putrows<0, np>(dst, in, w, h); break;
+    case 1: putrows<1, np>(dst, in, w, h); break;
+    case 2: putrows<2, np>(dst, in, w, h); break;
+    case 3: putrows<3, np>(dst, in, w, h); break;
+    default: putrows<4, np>(dst, in, w, h); break;
+  }
+}
+
+// The glyph's rows, eight pixels each: one spread of the row byte, times the
+// ink, is every plane's bits at once.
+template <int action>
+static void putglyph(uint8_t* dst, const uint8_t* rows, int count, int repeat, uint64_t ink,
+                     uint64_t planemask) {
+  for (int r = 0; r < count; ++r) {
+    const uint64_t bits = spread.word[rows[r]] * ink;
+    for (int k = 0; k < repeat; ++k, dst += 640) {
+      uint64_t page;
+      std::memcpy(&page, dst, 8);
+      page = combine<action>(page, bits, planemask);
+      std::memcpy(dst, &page, 8);
+    }
+  }
+}
+
+void glyphput(int x, int y, const uint8_t* rows, int count, int repeat, int ink, int action) {
+  const int h = count * repeat;
+  if (!graphics() || action < 0 || action > 4) illegal();
+  if (h == 0) return;
+  if (x < 0 || y < 0 || x + 7 > 639 || y + h - 1 > screen.lastrow) illegal();
+  const bool one = planes() == 1;
+  const uint64_t planemask = one ? 0x0101010101010101u : 0x0F0F0F0F0F0F0F0Fu;
+  const uint64_t in = static_cast<uint64_t>(ink & (one ? 1 : 15));
+  uint8_t* dst = activepage() + y * 640 + x;
+  switch (action) {
+    case 0: putglyph<0>(dst, rows, count, repeat, in, planemask); break;
+    case 1: putglyph<1>(dst, rows, count, repeat, in, planemask); break;
+    case 2: putglyph<2>(dst, rows, count, repeat, in, planemask); break;
+    case 3: putglyph<3>(dst, rows, count, repeat, in, planemask); break;
+    default: putglyph<4>(dst, rows, count, repeat, in, planemask); break;
+  }
+  touched(y, y + h - 1);
+}
+
+void blockput(int x, int y, const pixelblock& src, int action) {
+  if (!graphics() || action < 0 || action > 4 || src.size() < 4) illegal();
+  int w = src[0] | src[1] << 8, h = src[2] | src[3] << 8;
+  if (w == 0 || h == 0) return;
+  if (x < 0 || y < 0 || x + w - 1 > 639 || y + h - 1 > screen.lastrow) illegal();
+  if (src.size() < blocksize(w, h)) illegal();
+  uint8_t* dst = activepage() + y * 640 + x;
+  if (planes() == 1) {
+    putrows<1>(dst, src.data() + 4, w, h, action);
+  } else {
+    putrows<4>(dst, src.data() + 4, w, h, action);
+  }
+  touched(y, y + h - 1);
+}
+
+std::string textscreenutf8() {
+  std::string out;
+  for (int r = 0; r < 25; ++r) {
+    std::string line = cp866utf8(std::string_view(reinterpret_cast<const char*>(screen.chars[r]), 80), true);
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    out += line + "\n";
+  }
+  return out;
+}
+
+// The report of an end, written where the program's own texts go: on the text
+// screen it is also what standard error shows; a graphics screen keeps its
+// picture, and the report goes to standard error alone.
+static std::string writereport(std::string_view report) {
+  txtout("\r\n" + std::string(report));
+  return screen.mode == 0 ? textscreenutf8() : std::string();
+}
+static const bool reportswritten = (atreport(writereport), true);

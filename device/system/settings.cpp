@@ -1,0 +1,109 @@
+// The TOLM_* settings, read from the environment once.
+#include "device/system/settings.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
+#include "device/system/ends.h"
+
+static const char* env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+static std::string upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return s;
+}
+
+static std::string fault;  // the first refusal of a read: one line
+
+// The allowed value that v is (in either case), "" for an empty v. Anything
+// else is a fault: the list of the values.
+static std::string oneof(const char* name, std::initializer_list<const char*> allowed, const char* words) {
+  std::string v = env(name);
+  if (v.empty()) return v;
+  for (const char* a : allowed)
+    if (v == a || v == upper(a)) return a;
+  if (fault.empty()) fault = std::string(name) + " must be " + words;
+  return "";
+}
+
+// "" when shots can be written in the folder, else what is wrong with it.
+static std::string shotsfolderfault(const std::string& dir) {
+  struct stat st;
+  if (::stat(dir.c_str(), &st) != 0) return dir + ": " + std::strerror(errno);
+  if (!S_ISDIR(st.st_mode)) return dir + " is not a folder";
+  if (::faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+    return dir + " cannot be written in: " + std::strerror(errno);
+  return "";
+}
+
+// The folder a file is to be made in ("." for a bare name).
+static std::string folderof(const std::string& file) {
+  std::size_t slash = file.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : file.substr(0, slash);
+}
+
+static runsettings read() {
+  runsettings s;
+  s.headless = oneof("TOLM_VIDEO", {"none"}, "none (headless) or not set (a window)") == "none";
+  std::string fps = env("TOLM_FPS");
+  if (!fps.empty()) {
+    char* rest = nullptr;
+    long n = std::strtol(fps.c_str(), &rest, 10);
+    if (*rest || n < 0 || n > 10000) {
+      if (fault.empty()) fault = "TOLM_FPS must be a number of frames a second, 0 for no limit";
+    } else {
+      s.fps = int(n);
+    }
+  }
+  if (const char* keys = std::getenv("TOLM_KEYS")) s.keysgiven = true, s.keys = keys;
+  s.shots = env("TOLM_SHOTS");
+  s.textlog = env("TOLM_TEXTLOG");
+  std::string a = oneof("TOLM_ADAPTER", {"cga", "ega", "vga"}, "cga, ega or vga (the default)");
+  if (!a.empty()) s.adapter = a;
+  std::string audio = oneof("TOLM_AUDIO", {"none", "sdl"}, "none (no sound) or sdl (sound even when headless)");
+  if (audio == "none") s.audio = runsettings::none;
+  if (audio == "sdl") s.audio = runsettings::sdl;
+  // The folder last: a value refused above is named first.
+  if (!s.shots.empty()) {
+    std::string why = shotsfolderfault(s.shots);
+    s.shotsok = why.empty();
+    if (!s.shotsok && fault.empty()) fault = "TOLM_SHOTS must be a folder to write shots in: " + why;
+  }
+  s.record = env("TOLM_RECORD");
+  if (!s.record.empty()) {
+    std::string why = shotsfolderfault(folderof(s.record));
+    if (!why.empty()) {
+      if (fault.empty()) fault = "TOLM_RECORD must be a file in a folder to write in: " + why;
+      s.record.clear();
+    }
+  }
+  return s;
+}
+
+static runsettings current;
+static bool readyet = false;
+
+// A refused value ends the program; the end itself (its snapshot) still sees
+// the other settings, the refused one at its default.
+const runsettings& settings() {
+  if (!readyet) {
+    fault.clear();
+    current = read();
+    readyet = true;
+    if (!fault.empty()) progexit(4, fault);
+  }
+  return current;
+}
+
+void settingsreload() { readyet = false; }
