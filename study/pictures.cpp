@@ -73,6 +73,13 @@ void plotpolyline(const std::vector<double>& xs, const std::vector<double>& ys, 
   lineo(drawnwindow, first, last, fx.data(), fy.data(), colour);
 }
 
+// A horizontal line of dashes, twelve pixels drawn and six left, so that what
+// lies under it still shows through the gaps.
+void plotdashes(double x1, double x2, double y, int16_t colour) {
+  double unit = (double(shown.xmax) - shown.xmin) / (right - left);
+  for (double x = x1; x < x2; x += 18 * unit) plotline(x, y, std::min(x + 12 * unit, x2), y, colour);
+}
+
 // A small square around a point, three pixels either side.
 void plotmarker(double x, double y, int16_t colour) {
   double dx = 3.0 * (double(shown.xmax) - shown.xmin) / (right - left);
@@ -162,18 +169,24 @@ std::string ringsline(double X1, double Y1) {
 // Below the minima: lg of the relative gap against lg N, where the gap is not
 // zero; a straight line of slope -2 is a gap falling as 1 / N^2.
 const int16_t uppermost = 250, lowertop = 292;
+// Both windows have N on the scale of lg N, so that small N stand apart.
+const double lgNleft = 0, lgNright = 2.1;
 
 void gapwindow(const catenoid::rings& exact, const std::vector<studycase>& cases,
                const std::vector<caseresult>& results) {
   const start starts[2] = {start::cone, start::disks};
   std::vector<double> xs[2], ys[2];
   double lo = 0, hi = -1;
+  bool undrawn[2] = {false, false};  // a gap of 0 (or below) has no logarithm
   for (int s = 0; s < 2; ++s) {
     std::vector<std::pair<double, double>> pts;
     for (std::size_t i = 0; i < cases.size(); ++i) {
+      if (cases[i].from != starts[s] || !results[i].ok) continue;
       double gap = (results[i].minimum - exact.leastarea) / exact.leastarea;
-      if (cases[i].from == starts[s] && results[i].ok && gap > 0 && std::isfinite(gap))
+      if (gap > 0 && std::isfinite(gap))
         pts.push_back({std::log10(double(cases[i].N)), std::log10(gap)});
+      else
+        undrawn[s] = true;
     }
     std::sort(pts.begin(), pts.end());
     for (auto [x, y] : pts) {
@@ -184,8 +197,18 @@ void gapwindow(const catenoid::rings& exact, const std::vector<studycase>& cases
       hi = std::max(hi, y);
     }
   }
-  if (hi < lo) return;  // every gap zero: nothing to show
-  window w = paddedwindow(0, 2.1, lo, hi);
+  legendat(lowertop + 4, "lg relative gap", studycolour::frame);
+  legendat(lowertop + 22, hi < lo ? "(none to draw)" : "against lg N", studycolour::frame);
+  int16_t wordsat = lowertop + 48;
+  for (int s = 0; s < 2; ++s) {
+    if (!undrawn[s]) continue;
+    int16_t colour = starts[s] == start::cone ? studycolour::cone : studycolour::fromdisks;
+    legendat(wordsat, starts[s] == start::cone ? "cone: a gap 0" : "disks: a gap 0", colour);
+    legendat(static_cast<int16_t>(wordsat + 18), " (not drawn)", colour);
+    wordsat = static_cast<int16_t>(wordsat + 40);
+  }
+  if (hi < lo) return;  // every gap zero: only the words
+  window w = paddedwindow(lgNleft, lgNright, lo, hi);
   w.ymax = float(hi + 0.1 * (hi - lo) + 0.1);
   w.ymin = float(lo - 0.1 * (hi - lo) - 0.1);
   setplotwindow(w, framed, 1, lowertop, bottom);
@@ -198,32 +221,67 @@ void gapwindow(const catenoid::rings& exact, const std::vector<studycase>& cases
     plotpolyline(xs[s], ys[s], colour);
     for (std::size_t k = 0; k < xs[s].size(); ++k) plotmarker(xs[s][k], ys[s][k], colour);
   }
-  legendat(lowertop + 4, "lg relative gap", studycolour::frame);
-  legendat(lowertop + 22, "against lg N", studycolour::frame);
+}
+
+// N on the scale of lg N, as the gaps below have it, so that small N stand
+// apart; the axis carries the cases' own N as its labels, each where it fits.
+void Naxis(const std::vector<studycase>& cases, double ya) {
+  const float beyond = 100;  // a step past the range: the axis alone, no ticks of its own
+  abcissa(drawnwindow, float(ya), beyond, 0, "", studycolour::frame);
+  std::vector<int> Ns;
+  for (const studycase& c : cases) Ns.push_back(c.N);
+  std::sort(Ns.begin(), Ns.end());
+  Ns.erase(std::unique(Ns.begin(), Ns.end()), Ns.end());
+  int16_t freefrom = left;
+  double tick = 4.0 * (double(shown.ymax) - shown.ymin) / (plotbottom - plottop);
+  for (int n : Ns) {
+    double x = std::log10(double(n));
+    plotline(x, ya, x, ya + tick, studycolour::frame);
+    int16_t px, py;
+    matpic(drawnwindow, float(x), float(ya), px, py);
+    std::string label = std::to_string(n);
+    int16_t at = static_cast<int16_t>(px - 4 * int(label.size()));
+    if (at < freefrom) continue;  // too close to the label before it
+    plottext(label, at, static_cast<int16_t>(plotbottom + 4), studycolour::frame);
+    freefrom = static_cast<int16_t>(at + 8 * int(label.size()) + 6);
+  }
+  plottext("N", right + 4, static_cast<int16_t>(plotbottom + 4), studycolour::frame);
+}
+
+// Whether every search from this start ended exactly on this value.
+bool allat(const std::vector<studycase>& cases, const std::vector<caseresult>& results, start s,
+           double value) {
+  bool any = false;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    if (cases[i].from != s || !results[i].ok) continue;
+    if (results[i].minimum != value) return false;
+    any = true;
+  }
+  return any;
 }
 
 std::string drawminimum(const std::string& base, const catenoid::rings& exact,
                         const std::vector<studycase>& cases,
                         const std::vector<caseresult>& results) {
   double lo = std::min(exact.leastarea, exact.disks), hi = std::max(exact.leastarea, exact.disks);
-  int nmax = 2;
   for (std::size_t i = 0; i < cases.size(); ++i) {
-    nmax = std::max<int>(nmax, cases[i].N);
     if (!results[i].ok) continue;
     lo = std::min(lo, results[i].minimum);
     hi = std::max(hi, results[i].minimum);
   }
   if (!drawablevalue(lo) || !drawablevalue(hi)) return beyondwindows(base);
   beginpicture();
-  setplotwindow(paddedwindow(0, nmax + 1 + nmax / 20, lo, hi), framed, 0, top, uppermost);
-  drawaxes("N", "S");
-  plotline(0, exact.leastarea, nmax + 1 + nmax / 20, exact.leastarea, studycolour::least);
-  plotline(0, exact.disks, nmax + 1 + nmax / 20, exact.disks, studycolour::disks);
+  window w = paddedwindow(lgNleft, lgNright, lo, hi);
+  setplotwindow(w, framed, 0, top, uppermost);
+  ordinata(drawnwindow, float(lgNleft), 0, 0, "S", studycolour::frame);
+  Naxis(cases, w.ymin);
+  plotline(lgNleft, exact.leastarea, lgNright, exact.leastarea, studycolour::least);
   const start starts[2] = {start::cone, start::disks};
   for (start s : starts) {
     std::vector<std::pair<double, double>> pts;
     for (std::size_t i = 0; i < cases.size(); ++i)
-      if (cases[i].from == s && results[i].ok) pts.push_back({cases[i].N, results[i].minimum});
+      if (cases[i].from == s && results[i].ok)
+        pts.push_back({std::log10(double(cases[i].N)), results[i].minimum});
     std::sort(pts.begin(), pts.end());
     std::vector<double> xs, ys;
     for (auto [x, y] : pts) {
@@ -234,15 +292,20 @@ std::string drawminimum(const std::string& base, const catenoid::rings& exact,
     plotpolyline(xs, ys, colour);
     for (std::size_t k = 0; k < xs.size(); ++k) plotmarker(xs[k], ys[k], colour);
   }
+  // Dashed over the searches: where they stay at the disks, both show.
+  plotdashes(lgNleft, lgNright, exact.disks, studycolour::disks);
   gapwindow(exact, cases, results);
   plottext("The minimum of the search against N", left, 8, studycolour::exact);
   plottext(ringsline(exact.X1, exact.Y1), left, 26, studycolour::frame);
-  legend(0, "least area", studycolour::least);
-  legend(1, fivedigits(exact.leastarea) + (exact.winner == catenoid::least::stable ? ", catenoid" : ", disks"),
+  int row = 0;
+  legend(row++, "least area", studycolour::least);
+  legend(row++, fivedigits(exact.leastarea) + (exact.winner == catenoid::least::stable ? ", catenoid" : ", disks"),
          studycolour::least);
-  legend(2, "two disks " + fivedigits(exact.disks), studycolour::disks);
-  legend(3, "search from the cone", studycolour::cone);
-  legend(4, "search from the disks", studycolour::fromdisks);
+  legend(row++, "two disks " + fivedigits(exact.disks) + " - -", studycolour::disks);
+  legend(row++, "search from the cone", studycolour::cone);
+  legend(row++, "search from the disks", studycolour::fromdisks);
+  if (allat(cases, results, start::disks, exact.disks))
+    legend(row++, " stays on the disks", studycolour::fromdisks);
   return finishpicture(base);
 }
 
@@ -268,19 +331,34 @@ std::string drawlines(const std::string& base, const catenoid::rings& exact,
   setplotwindow({-0.03f, float(X1 + 0.03), -0.05f, float(ytop * 1.1)}, framed | equalscales);
   drawaxes("X", "Y");
   // The exact curve: the catenary when a catenoid exists, and the path of the
-  // two disks (down the first ring, along the axis, up the second).
-  const int samples = 200;
-  if (exact.exists) {
-    std::vector<double> xs, ys;
-    for (int k = 0; k <= samples; ++k) {
-      double x = X1 * k / samples;
-      xs.push_back(x);
-      ys.push_back(exact.stable.radiusat(x));
+  // two disks (down the first ring, along the axis, up the second). Drawn
+  // whole beneath the broken lines and again in dashes over them, so that it
+  // shows where they lie on it.
+  const int samples = 200, dash = 5;
+  auto drawexact = [&](bool dashed) {
+    if (exact.exists) {
+      std::vector<double> xs, ys;
+      int16_t colour = exact.winner == catenoid::least::stable ? studycolour::exact : studycolour::unstable;
+      for (int k = 0; k <= samples; ++k) {
+        double x = X1 * k / samples;
+        xs.push_back(x);
+        ys.push_back(exact.stable.radiusat(x));
+        if (dashed && (k % (2 * dash) == dash || k == samples)) {
+          plotpolyline(xs, ys, colour);
+          xs.clear();
+          ys.clear();
+        }
+        if (dashed && k % (2 * dash) >= dash) {
+          xs.clear();
+          ys.clear();
+        }
+      }
+      if (!dashed) plotpolyline(xs, ys, colour);
     }
-    plotpolyline(xs, ys, exact.winner == catenoid::least::stable ? studycolour::exact : studycolour::unstable);
-  }
-  if (exact.winner == catenoid::least::disks)
-    plotpolyline({0, 0, X1, X1}, {1, 0, 0, Y1}, studycolour::exact);
+    if (exact.winner == catenoid::least::disks)
+      plotpolyline({0, 0, X1, X1}, {1, 0, 0, Y1}, studycolour::exact);
+  };
+  drawexact(false);
   int row = 0;
   if (exact.winner == catenoid::least::stable) {
     legend(row++, "exact: the catenoid", studycolour::exact);
@@ -288,21 +366,45 @@ std::string drawlines(const std::string& base, const catenoid::rings& exact,
     legend(row++, "exact: the two disks", studycolour::exact);
     if (exact.exists) legend(row++, "the stable catenoid", studycolour::unstable);
   }
-  for (std::size_t k = 0; k < chosen.size(); ++k) {
+  // The nodes as the program draws them: the near ring, N free ordinates at
+  // equally spaced abscissas from 0 to X1, the far ring.
+  auto nodes = [&](std::size_t k, std::vector<double>& xs, std::vector<double>& ys) {
     const studycase& c = cases[chosen[k]];
-    const caseresult& r = results[chosen[k]];
-    // The nodes as the program draws them: the near ring, N free ordinates at
-    // equally spaced abscissas from 0 to X1, the far ring.
-    std::vector<double> xs{0}, ys{1};
+    xs = {0};
+    ys = {1};
     for (int j = 1; j <= c.N; ++j) {
       xs.push_back((j - 1) * X1 / (c.N - 1));
-      ys.push_back(r.ordinates[j]);
+      ys.push_back(results[chosen[k]].ordinates[j]);
     }
     xs.push_back(X1);
     ys.push_back(Y1);
-    int16_t colour = studycolour::lines[k % 5];
-    plotpolyline(xs, ys, colour);
-    legend(row++, "N = " + std::to_string(c.N) + " from the " + startname(c.from), colour);
+  };
+  // Lines of many nodes lie almost on one another: the finer ones are drawn
+  // first, so the coarser stay on top, and every line shows its own markers,
+  // at least markergap pixels apart and shifted line by line.
+  const double markergap = 28, pixelsperx = (right - left) / (double(shown.xmax) - shown.xmin);
+  std::vector<std::size_t> order(chosen.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return cases[chosen[a]].N > cases[chosen[b]].N; });
+  std::vector<double> xs, ys;
+  for (std::size_t k : order) {
+    nodes(k, xs, ys);
+    plotpolyline(xs, ys, studycolour::lines[k % 5]);
+  }
+  for (std::size_t k : order) {
+    nodes(k, xs, ys);
+    int N = cases[chosen[k]].N;
+    double spacing = N > 1 ? X1 / (N - 1) * pixelsperx : markergap;
+    int every = std::max(1, int(std::ceil(markergap / std::max(spacing, 1e-9))));
+    int shift = every > 1 ? int(k * 7 / std::max(spacing, 1e-9)) % every : 0;
+    for (int j = 1; j <= N; ++j)
+      if ((j - 1 + shift) % every == 0) plotmarker(xs[j], ys[j], studycolour::lines[k % 5]);
+  }
+  drawexact(true);
+  for (std::size_t k = 0; k < chosen.size(); ++k) {
+    const studycase& c = cases[chosen[k]];
+    legend(row++, "N = " + std::to_string(c.N) + " from the " + startname(c.from), studycolour::lines[k % 5]);
   }
   plottext("The final broken lines over the exact curve", left, 8, studycolour::exact);
   plottext(ringsline(X1, Y1), left, 26, studycolour::frame);

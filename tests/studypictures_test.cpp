@@ -97,8 +97,16 @@ TEST_F(StudyPictures, MinimumAgainstN) {
   int leasty = -1, disksy = -1;
   for (const run& r : bycolour[studycolour::least])
     if (horizontal(r)) leasty = r.points[0].second;
-  for (const run& r : bycolour[studycolour::disks])
-    if (horizontal(r)) disksy = r.points[0].second;
+  // The disks' line in dashes on one row, together spanning most of the window.
+  int dashed = 0;
+  for (const run& r : bycolour[studycolour::disks]) {
+    if (r.points.size() != 2 || r.points[0].second != r.points[1].second) continue;
+    if (disksy < 0) disksy = r.points[0].second;
+    EXPECT_EQ(r.points[0].second, disksy);
+    dashed += std::abs(r.points[1].first - r.points[0].first);
+  }
+  EXPECT_GT(dashed, 376 * 50 / 2);
+  EXPECT_LT(dashed, 376 * 50);
   ASSERT_GT(leasty, 0);
   ASSERT_GT(disksy, 0);
   EXPECT_LT(disksy, leasty);
@@ -158,8 +166,14 @@ TEST_F(StudyPictures, BrokenLinesOverTheCatenary) {
   std::size_t points = 0;
   for (const run& r : curve) points += r.points.size();
   EXPECT_GE(points, 100u);
-  ASSERT_EQ(broken.size(), 1u);
-  const auto& pts = broken[0].points;
+  // The line itself, apart from the markers at its nodes (squares of sides
+  // 300 units, drawn as one or two runs).
+  std::vector<run> line;
+  for (const run& r : broken)
+    if (r.points.size() >= 5 && r.points.front() != r.points.back()) line.push_back(r);
+  ASSERT_EQ(line.size(), 1u);
+  EXPECT_GE(broken.size(), 1u + 3u);  // and a marker at each of the three nodes
+  const auto& pts = line[0].points;
   ASSERT_EQ(pts.size(), 5u);
   EXPECT_EQ(pts[0].first, pts[1].first);
   EXPECT_EQ(pts[3].first, pts[4].first);
@@ -167,6 +181,77 @@ TEST_F(StudyPictures, BrokenLinesOverTheCatenary) {
   EXPECT_NE(pts[0].second, pts[1].second);
   EXPECT_EQ(pts[1].second, pts[3].second);  // 0.9 at both ends
   EXPECT_EQ(row(p, 8 * 50).substr(0, 8), "Thefinal");
+}
+
+// How many pixels of this colour the shot has inside the plot window (the
+// legend, right of it, left out).
+int inwindow(const rgbpicture& shot, uint32_t rgb, int ytop, int ybottom) {
+  int n = 0;
+  for (int y = ytop; y <= ybottom; ++y)
+    for (int x = 65; x < 440; ++x) n += shot.pixels[std::size_t(y) * shot.width + x] == rgb;
+  return n;
+}
+
+const uint32_t lightred = 0xff5555, lightcyan = 0x55ffff, yellow = 0xffff55, lightgreen = 0x55ff55,
+               lightmagenta = 0xff55ff, white = 0xffffff;
+
+// Lines that lie on one another still show, each in its own colour: the searches
+// from the disks on the two-disk area, and broken lines of many nodes on the catenary.
+TEST_F(StudyPictures, EveryLineShows) {
+  catenoid::rings exact = catenoid::analyse(1, 1);
+  std::vector<studycase> cases;
+  std::vector<caseresult> results;
+  const int16_t Ns[] = {2, 3, 5, 30, 99};
+  for (int16_t n : Ns) {
+    cases.push_back({n, start::cone, 1, 1});
+    results.push_back({exact.leastarea + 0.1 / (n * n), 100, {}, true, ""});
+    cases.push_back({n, start::disks, 1, 1});
+    results.push_back({exact.disks, 100, {}, true, ""});
+  }
+  std::string b = base("coincide");
+  ASSERT_EQ(minimumpicture(b, exact, cases, results), "");
+  rgbpicture shot = pngload(b + ".png");
+  for (uint32_t colour : {lightred, lightcyan, yellow, lightgreen})
+    EXPECT_GT(inwindow(shot, colour, 49, 249), 60) << std::hex << colour;
+  // N on the scale of lg N: the markers of N = 2 and 3 stand well apart.
+  gipicture p = read(b);
+  std::map<int, std::vector<run>> bycolour;
+  for (const run& r : runs(p)) bycolour[r.colour].push_back(r);
+  std::vector<std::pair<int, int>> edges;
+  for (auto e : markeredges(bycolour[studycolour::cone]))
+    if (e.second < 250 * 50) edges.push_back(e);
+  ASSERT_GE(edges.size(), 4u);
+  EXPECT_GT(edges[2].first - edges[0].first, 20 * 50);
+  EXPECT_EQ(row(p, (48 + 4 + 18 * 5) * 50).substr(0, 5), "stays");
+
+  // Broken lines of 30 and 99 nodes on the catenary, one of 5 a little off.
+  std::vector<studycase> lcases;
+  std::vector<caseresult> lresults;
+  for (int16_t n : {int16_t(5), int16_t(30), int16_t(99)}) {
+    std::vector<double> ords{1};
+    for (int j = 1; j <= n; ++j) ords.push_back(exact.stable.radiusat((j - 1) / double(n - 1)));
+    if (n == 5) ords[3] += 0.01;
+    lcases.push_back({n, start::cone, 1, 1});
+    lresults.push_back({exact.leastarea, 100, ords, true, ""});
+  }
+  std::string l = base("coincidelines");
+  ASSERT_EQ(linespicture(l, exact, lcases, lresults, {5, 30, 99}), "");
+  rgbpicture lines = pngload(l + ".png");
+  const uint32_t shown[] = {yellow, lightcyan, lightmagenta, white};  // N = 5, 30, 99, the catenary
+  for (uint32_t colour : shown) EXPECT_GT(inwindow(lines, colour, 49, 419), 40) << std::hex << colour;
+}
+
+// A gap of zero has no logarithm: the words say so where the gaps are drawn.
+TEST_F(StudyPictures, ZeroGapIsTold) {
+  catenoid::rings exact = catenoid::analyse(1.4, 1);  // the disks are the least
+  std::vector<studycase> cases{{10, start::cone, 1.4, 1}, {10, start::disks, 1.4, 1}};
+  std::vector<caseresult> results{{exact.disks * 1.01, 100, {}, true, ""},
+                                  {exact.disks, 100, {}, true, ""}};
+  std::string b = base("zerogap");
+  ASSERT_EQ(minimumpicture(b, exact, cases, results), "");
+  gipicture p = read(b);
+  EXPECT_EQ(row(p, (292 + 48) * 50), "disks:agap0");
+  EXPECT_EQ(row(p, (292 + 66) * 50), "(notdrawn)");
 }
 
 }  // namespace
