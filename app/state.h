@@ -1,3 +1,4 @@
+// The layers and how they call one another: docs/design.md.
 // The main program's state: one set of module-wide variables for the whole run.
 #pragma once
 #include <cstdint>

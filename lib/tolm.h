@@ -1,3 +1,4 @@
+// The layers and how they call one another: docs/design.md.
 // TOLM - a graphics library: windows in world coordinates, clipped lines,
 // labelled axes, bitmap-font text, a line editor, a picture file and a print raster.
 //

@@ -1,3 +1,4 @@
+// The layers and how they call one another: docs/design.md.
 // Display services: an emulated PC display adapter with the text mode 0 and the
 // graphics modes 2 (640x200x2), 9 (640x350x16, two pages) and 12 (640x480x16).
 //

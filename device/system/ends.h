@@ -1,3 +1,4 @@
+// The layers and how they call one another: docs/design.md.
 // Ends of the program. Every end runs the clean-ups that the services registered
 // (files written out and closed, the sound ended, the end snapshot saved and the
 // window closed) and leaves the process with its exit status:
