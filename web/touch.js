@@ -5,7 +5,8 @@
 // (minsurf.press, web/page.js). The page's other controls and its help fold
 // into a menu in the keys' place.
 //
-// Loaded before page.js: the layout is set before the first frame is painted.
+// Loaded before the page's other scripts: the layout is set before the first
+// frame is painted.
 'use strict';
 (function () {
   const asked = new URLSearchParams(location.search).get('touch');

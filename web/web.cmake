@@ -58,7 +58,13 @@ target_link_libraries(gi2svg PRIVATE device)
 target_link_options(gi2svg PRIVATE -O2 -sMODULARIZE -sEXPORT_NAME=gi2svgModule -sINVOKE_RUN=0 -sDISABLE_EXCEPTION_CATCHING=0
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web,node "-sEXPORTED_RUNTIME_METHODS=['FS','callMain']")
 
-# Our own page beside the programs.
-foreach(file index.html page.js page.css touch.js touch.css)
+# Our own page beside the programs: every file of it, named here once (the
+# scripts in the order index.html loads them).
+set(WEB_PAGE_FILES index.html page.css touch.css touch.js
+  page-display.js page-keys.js page-sound.js page-controls.js page-downloads.js page.js)
+foreach(file ${WEB_PAGE_FILES})
   configure_file(${CMAKE_SOURCE_DIR}/web/${file} ${CMAKE_BINARY_DIR}/${file} COPYONLY)
 endforeach()
+# Their names, one a line, for what needs the whole page (scripts/webbuild.sh checks them).
+list(JOIN WEB_PAGE_FILES "\n" WEB_PAGE_LINES)
+file(WRITE ${CMAKE_BINARY_DIR}/page-files.txt "${WEB_PAGE_LINES}\n")

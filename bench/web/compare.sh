@@ -37,7 +37,7 @@ sp=$(echo "$sess_page" | median)
 tt=$(echo "$title" | median)
 ty=$(echo "$typed" | median)
 size=0
-for f in minsurf.wasm minsurf.js index.html page.js page.css; do
+for f in minsurf.wasm minsurf.js $(cat "$web/page-files.txt"); do
   size=$((size + $(gzip -9c "$web/$f" | wc -c)))
 done
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }

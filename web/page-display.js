@@ -1,0 +1,97 @@
+// The page around the web edition, in scripts by concern, loaded in order by
+// index.html as plain scripts (they work from any folder a browser opens):
+//   page-display.js    the frames the program hands over, painted sharp at any size
+//   page-keys.js       keyboard events as the program's key texts, the key queue
+//   page-sound.js      the sound queue played with Web Audio
+//   page-controls.js   the buttons, the pace, pause and the recording's state
+//   page-downloads.js  the screenshot, recordings, the files the program wrote, SVG
+//   page.js            the program's side: its start, its waits and its end
+// They share one object, window.minsurfPage; this first one makes it.
+'use strict';
+(function () {
+  const P = window.minsurfPage = {};
+  P.params = new URLSearchParams(location.search);
+  P.script = P.params.get('keys');
+  P.$ = (id) => document.getElementById(id);
+  P.ended = false;
+  const frameCanvas = P.frameCanvas = P.$('frame'), display = P.display = P.$('display');
+  const frameContext = frameCanvas.getContext('2d');
+  const displayContext = display.getContext('2d');
+
+  // ---- frames: the newest one is put into the first canvas at the next
+  // animation frame (at most once a frame), then drawn onto the display canvas.
+  let image = null, framePending = false;
+
+  function putFrame() {
+    framePending = false;
+    if (!image) return;
+    if (frameCanvas.width !== image.width || frameCanvas.height !== image.height) {
+      frameCanvas.width = image.width;
+      frameCanvas.height = image.height;
+    }
+    frameContext.putImageData(image, 0, 0);
+    paint();
+  }
+  P.putFrame = putFrame;
+
+  // A frame of w x h RGBA bytes from the program.
+  P.frame = (bytes, w, h) => {
+    if (!image || image.width !== w || image.height !== h) image = new ImageData(w, h);
+    image.data.set(bytes);
+    if (!framePending) {
+      framePending = true;
+      requestAnimationFrame(putFrame);
+    }
+  };
+
+  // The largest 4:3 picture in the display, at any size.
+  function pictureRect(ow, oh) {
+    const w = ow * 3 <= oh * 4 ? ow : Math.floor(oh * 4 / 3);
+    const h = Math.floor(w * 3 / 4);
+    return [Math.floor((ow - w) / 2), Math.floor((oh - h) / 2), w, h];
+  }
+
+  // Sharp at any size: each emulated pixel becomes a block of whole display
+  // pixels, the smallest whole multiple at or above the picture in each
+  // direction (so modes of 350 and 200 rows get even rows), and that is reduced
+  // smoothly to the exact size; below the frame's own size the reduction
+  // averages, so that no one-pixel stroke disappears.
+  const sharpCanvas = document.createElement('canvas');
+  const sharpContext = sharpCanvas.getContext('2d');
+
+  function paint() {
+    const ratio = window.devicePixelRatio || 1;
+    const ow = Math.max(1, Math.round(display.clientWidth * ratio));
+    const oh = Math.max(1, Math.round(display.clientHeight * ratio));
+    if (display.width !== ow || display.height !== oh) {
+      display.width = ow;
+      display.height = oh;
+    }
+    displayContext.fillStyle = '#000';
+    displayContext.fillRect(0, 0, ow, oh);
+    if (!image) return;
+    const [x, y, w, h] = pictureRect(ow, oh);
+    const fw = frameCanvas.width, fh = frameCanvas.height;
+    const sw = fw * Math.max(1, Math.ceil(w / fw)), sh = fh * Math.max(1, Math.ceil(h / fh));
+    let source = frameCanvas;
+    if (sw !== w || sh !== h) {
+      if (sw !== fw || sh !== fh) {
+        if (sharpCanvas.width !== sw || sharpCanvas.height !== sh) {
+          sharpCanvas.width = sw;
+          sharpCanvas.height = sh;
+        }
+        sharpContext.imageSmoothingEnabled = false;
+        sharpContext.drawImage(frameCanvas, 0, 0, sw, sh);
+        source = sharpCanvas;
+      }
+      // Bilinear from the whole multiple; averaging where the picture is
+      // smaller than the frame itself.
+      displayContext.imageSmoothingEnabled = true;
+      displayContext.imageSmoothingQuality = w < fw || h < fh ? 'high' : 'low';
+    } else {
+      displayContext.imageSmoothingEnabled = false;
+    }
+    displayContext.drawImage(source, x, y, w, h);
+  }
+  new ResizeObserver(paint).observe(display);
+})();
