@@ -1,5 +1,5 @@
 // Web Audio beneath the music queue, for the web build. The queue's entries are
-// handed to the page (web/page.js) as they come, each with its start on one
+// handed to the page (web/page-sound.js) as they come, each with its start on one
 // continuous time line, entry k at (units before it) / 400 seconds after the
 // line began, so notes follow each other without gaps; the page plays each tone
 // as the native player does (the soft square wave, rising and falling over a
