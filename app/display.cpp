@@ -10,18 +10,14 @@
 #include <string>
 
 #include "app/state.h"
+#include "app/texts.h"
 #include "device/system/ends.h"
 #include "device/host/keyboard.h"
 #include "device/system/numtext.h"
 #include "device/sound/sound.h"
-#include "lib/cp866text.h"
 #include "lib/tolm.h"
 
 namespace {
-
-const char* const foundtext = "Минимум найден"_cp866;
-const char* const minimumtext = "Минимум pавен "_cp866;  // with the Latin p
-const char* const counttext = "Итераций -"_cp866;
 
 const int16_t curve = 0, phase = 1;
 const int16_t trace = 9, bright = 15, axes = 7, green = 10;
@@ -140,9 +136,9 @@ void showStep(double step) {
 
 void showResult() {
   const int16_t white = 15, darkgreen = 2;
-  text(foundtext, 33, 2, orop, white);
-  text(minimumtext + doubletext(F0), 330, 250, orop, white);
-  text(counttext + counttextof(count), 44, 121, orop, darkgreen);
+  text(apptextof(foundtext), 33, 2, orop, white);
+  text(apptextof(minimumtext) + doubletext(F0), 330, 250, orop, white);
+  text(apptextof(counttext) + counttextof(count), 44, 121, orop, darkgreen);
   beep();
   if (keywait() == "\x1b") progend();
 }

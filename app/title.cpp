@@ -9,25 +9,16 @@
 #include <string>
 
 #include "app/state.h"
+#include "app/texts.h"
 #include "device/system/ends.h"
 #include "device/host/keyboard.h"
 #include "device/system/numtext.h"
-#include "lib/cp866text.h"
 #include "lib/tolm.h"
 
 namespace {
 
-// Texts (CP866).
-const char* const heading = "Вычисление минимальной поверхности вращения методом Эйлера"_cp866;
 const char* const webline = "http://minsurf.example.org";
 const char* const mailline = "mailto:minsurf@example.org";
-const char* const numberprompt = "Число переменных в методе Хука-Дживса:"_cp866;
-const char* const replayprompt = "Воспроизводить весь процесс поиска:"_cp866;
-const char* const yes = " Да "_cp866;
-const char* const no = " Нет, только удачные вариации "_cp866;
-const char* const shapeprompt = "В качестве начального приближения брать"_cp866;
-const char* const disks = " Диски "_cp866;
-const char* const cone = " Конус "_cp866;
 
 const int16_t reverse = 0, opaque = 1, orop = 2, xorop = 3;
 // Attribute 1 shows black on the title screen: page(0, 1) gives attribute 0 the
@@ -54,10 +45,9 @@ bool integer16(double v, int16_t& out) {
 }
 
 // Two options side by side; the chosen one in reverse video.
-void options(const char* left, int16_t lx, const char* right, int16_t rx, int16_t y,
-             bool leftchosen) {
-  text(left, lx, y, leftchosen ? reverse : opaque, leftchosen ? white : black);
-  text(right, rx, y, leftchosen ? opaque : reverse, leftchosen ? black : white);
+void options(apptext left, int16_t lx, apptext right, int16_t rx, int16_t y, bool leftchosen) {
+  text(apptextof(left), lx, y, leftchosen ? reverse : opaque, leftchosen ? white : black);
+  text(apptextof(right), rx, y, leftchosen ? opaque : reverse, leftchosen ? black : white);
 }
 
 // One key of a choice: Enter takes it (false), Esc ends the program, any other
@@ -135,11 +125,12 @@ void titlescreen() {
   int16_t mode = 0;
   page(mode, 1);
   EPS = 1E-6;
-  text(heading, 71, 21, xorop, 8);  // the grey shadow first,
-  text(heading, 70, 20, orop, 14);  // the yellow title over it
+  const int16_t x = centredx(headingtext, 70);  // placed to look centred
+  text(apptextof(headingtext), x + 1, 21, xorop, 8);  // the grey shadow first,
+  text(apptextof(headingtext), x, 20, orop, 14);      // the yellow title over it
   text(webline, 9, 50, opaque, 9);
   text(mailline, 9, 70, opaque, 9);
-  text(numberprompt, 32, 100, opaque, white);
+  text(apptextof(numberprompttext), 32, 100, opaque, white);
 }
 
 // The number of variables. An empty field ends the program, as does a value
@@ -174,14 +165,14 @@ void askendpoint() {
 
 void askreplay() {
   breakcheck();
-  text(replayprompt, 100, 200, opaque, white);
-  do options(yes, 335, no, 380, 220, replayAll == 1);
+  text(apptextof(replayprompttext), 100, 200, opaque, white);
+  do options(yestext, 335, notext, 380, 220, replayAll == 1);
   while (switched(replayAll));
 }
 
 void askshape() {
   breakcheck();
-  text(shapeprompt, 100, 250, opaque, white);
-  do options(disks, 420, cone, 500, 270, initialShape == 0);
+  text(apptextof(shapeprompttext), 100, 250, opaque, white);
+  do options(diskstext, 420, conetext, 500, 270, initialShape == 0);
   while (switched(initialShape));
 }

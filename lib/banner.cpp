@@ -4,7 +4,7 @@
 
 #include "device/system/numtext.h"
 #include "device/sound/sound.h"
-#include "lib/cp866text.h"
+#include "lib/texts.h"
 #include "lib/tolm.h"
 #include "lib/tolm_internal.h"
 
@@ -22,10 +22,6 @@ const uint8_t bannermark[35] = {
     0xFF, 0x81, 0x42, 0x42, 0x42, 0x42, 0x42, 0x42, 0x24, 0x24, 0x24, 0x24,
     0x24, 0x24, 0x24, 0x24, 0x24, 0x24, 0x24, 0x24, 0x24, 0x24, 0x24, 0x24,
     0x24, 0x24, 0x24, 0x42, 0x42, 0x42, 0x42, 0x42, 0x42, 0x81, 0xFF};
-
-const char* const bannertitle = "TOLM - библиотека графических подпрограмм для Q-BASICа"_cp866;
-static const char* const bannerline2 = "Учебная версия"_cp866;
-static const char* const bannerline3 = "Версия 7.0"_cp866;
 
 static void putword(pixelblock& block, int at, int value) {
   block[at] = static_cast<uint8_t>(value & 0xFF);
@@ -73,9 +69,10 @@ static void bannerframes() {
   }
 }
 
-static void bannertext(const char* text, int16_t x, int16_t y, int16_t colour) {
+// A line placed to look centred: the Russian one starts at x.
+static void bannertext(libtext text, int16_t x, int16_t y, int16_t colour) {
   const int16_t orop = 2;
-  symbol(text, x, y, orop, colour);
+  symbol(libtextof(text), centredat(text, x, 8), y, orop, colour);
 }
 
 void bannerdraw(pixelblock& block, int16_t quiet) {
@@ -84,7 +81,7 @@ void bannerdraw(pixelblock& block, int16_t quiet) {
   bannermarkdraw(block);
   bannerframes();
   if (quiet == 0) musplay("T90O3MBL16GGGGGAL8BB<E>C<B>");
-  bannertext(bannertitle, 108, scaledrow(0.61f, tolm.maxy), 14);
-  bannertext(bannerline2, 272, scaledrow(0.85f, tolm.maxy, 10.0), 11);
-  bannertext(bannerline3, 280, scaledrow(0.69f, tolm.maxy), 14);
+  bannertext(bannertitletext, 108, scaledrow(0.61f, tolm.maxy), 14);
+  bannertext(bannerline2text, 272, scaledrow(0.85f, tolm.maxy, 10.0), 11);
+  bannertext(bannerline3text, 280, scaledrow(0.69f, tolm.maxy), 14);
 }

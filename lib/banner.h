@@ -4,9 +4,6 @@
 
 #include "device/screen/display.h"
 
-// Banner line 1, as the text log and the screen show it.
-extern const char* const bannertitle;
-
 // Background, mark, frames, first melody (quiet 0) and texts of the banner on
 // the graphics screen grabin has just set; block has room for 162 bytes.
 void bannerdraw(pixelblock& block, int16_t quiet);

@@ -11,25 +11,11 @@
 #include "device/system/numtext.h"
 #include "device/capture/raster.h"
 #include "device/sound/sound.h"
-#include "lib/cp866text.h"
+#include "lib/texts.h"
 #include "lib/tolm.h"
 #include "lib/tolm_internal.h"
 
-// Menu texts (CP866).
-static const char* const modetitle = "Выберите необходимый режим построения изображения:"_cp866;
-static const char* const modelines[3] = {
-    "1 - вывод на принтер копии экрана"_cp866,
-    "2 - вывод информации о изображении в файл"_cp866,
-    "3 - вывод на принтер качественного изображения"_cp866,
-};
-static const char* const formattitle = "Выберите формат будущего вывода на принтер"_cp866;
-static const char* const formatlines[3] = {
-    "1 - средний формат"_cp866,
-    "2 - малый или огромный форматы"_cp866,
-    "3 - пропорциональный формат"_cp866,
-};
-
-static void menutext(const char* text, int16_t x, int16_t y) { symbol(text, x, y, 1, 15); }
+static void menutext(libtext text, int16_t x, int16_t y) { symbol(libtextof(text), x, y, 1, 15); }
 
 // Wait for a key from "1" to highest; every key clicks, Ctrl+C ends the program.
 // The comparison is byte-wise on the key text, so extended keys never match.
@@ -60,18 +46,18 @@ static int16_t menu() {
       break;
   }
   scrclear();
-  menutext(modetitle, 90, 10);
-  menutext(modelines[0], 190, 30);
-  menutext(modelines[1], 190, 50);
+  menutext(modetitletext, 90, 10);
+  menutext(modeline1text, 190, 30);
+  menutext(modeline2text, 190, 50);
   bool quality = tolm.nativemaxy > 199;
-  if (quality) menutext(modelines[2], 190, 70);
+  if (quality) menutext(modeline3text, 190, 70);
   std::string k = menukey("L64N55", quality ? '3' : '2');
   if (k == "1") return 0;
   if (k == "2") return 8;
-  menutext(formattitle, 90, 120);
-  menutext(formatlines[0], 190, 140);
-  menutext(formatlines[1], 190, 160);
-  menutext(formatlines[2], 190, 180);
+  menutext(formattitletext, 90, 120);
+  menutext(formatline1text, 190, 140);
+  menutext(formatline2text, 190, 160);
+  menutext(formatline3text, 190, 180);
   return static_cast<int16_t>(menukey("N55", '3')[0] - '0');
 }
 

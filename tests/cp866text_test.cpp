@@ -1,13 +1,15 @@
-// The Russian texts written as UTF-8 in the source: the bytes they are turned
-// into while compiling are exactly the CP866 bytes the library and the program
-// have always stored, Latin letters included.
+// The Russian texts written as UTF-8 in the texts' tables: the bytes they are
+// turned into while compiling are exactly the CP866 bytes the library and the
+// program have always stored, Latin letters included.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "app/texts.h"
 #include "cp866today.h"
 #include "lib/cp866text.h"
+#include "lib/texts.h"
 #include "tests/support/readfile.h"
 
 namespace {
@@ -28,23 +30,48 @@ std::string converted(const std::string& utf8) {
   return out;
 }
 
-// Every text of the five files, converted as the compiler does, in the order the
-// file holds them, against the bytes stored before.
-TEST(Cp866Text, SourceTextsGiveTodaysBytes) {
+// The texts' tables, each the texts of the files recorded, in their order.
+struct table {
+  const char* file;                 // below the source folder
+  std::vector<const char*> before;  // the files that held its texts
+  const char* const* compiled;      // its Russian column, as compiled: every languagecount-th entry
+  int rows;
+};
+
+const table tables[] = {
+    {"lib/texts.cpp", {"lib/liberror.cpp", "lib/page.cpp", "lib/banner.cpp"}, &libtexts[0][0], libtextcount},
+    {"app/texts.cpp", {"app/title.cpp", "app/display.cpp"}, &apptexts[0][0], apptextcount},
+};
+
+std::vector<std::string> recorded(const table& t) {
+  std::vector<std::string> bytes;
+  for (const char* file : t.before)
+    for (const storedtexts& f : cp866today)
+      if (std::string(f.file) == file) bytes.insert(bytes.end(), f.bytes.begin(), f.bytes.end());
+  return bytes;
+}
+
+// The Russian text of every row of a table, converted as the compiler does and
+// as the compiler did, against the bytes stored before.
+TEST(Cp866Text, TablesGiveTodaysBytes) {
   static const std::string suffix = "\"_cp866";
-  for (const storedtexts& f : cp866today) {
-    const std::string text = readfile(std::string(MINSURF_SOURCE_DIR) + "/" + f.file);
-    ASSERT_FALSE(text.empty()) << f.file;
-    std::vector<std::string> got;
-    // Each "..."_cp866: from the closing quote back to the quote that opens it.
-    for (std::size_t at = text.find(suffix); at != std::string::npos; at = text.find(suffix, at + 1)) {
-      std::size_t open = text.rfind('"', at - 1);
-      ASSERT_NE(open, std::string::npos) << f.file;
-      const std::string t = text.substr(open + 1, at - open - 1);
-      EXPECT_EQ(t.find('\\'), std::string::npos) << f.file << ": an escape in " << t;
-      got.push_back(hex(converted(t)));
+  for (const table& t : tables) {
+    const std::string text = readfile(std::string(MINSURF_SOURCE_DIR) + "/" + t.file);
+    ASSERT_FALSE(text.empty()) << t.file;
+    std::vector<std::string> source;
+    // A row: its first "..."_cp866 is the Russian; every text is written plain.
+    for (std::size_t row = text.find("\n    {\""); row != std::string::npos; row = text.find("\n    {\"", row + 1)) {
+      const std::size_t open = row + 6, at = text.find(suffix, open);
+      ASSERT_NE(at, std::string::npos) << t.file;
+      const std::string russian = text.substr(open + 1, at - open - 1);
+      source.push_back(hex(converted(russian)));
+      const std::string line = text.substr(row + 1, text.find('\n', row + 1) - row - 1);
+      EXPECT_EQ(line.find('\\'), std::string::npos) << t.file << ": an escape in " << line;
     }
-    EXPECT_EQ(got, f.bytes) << f.file;
+    std::vector<std::string> compiled;
+    for (int i = 0; i < t.rows; ++i) compiled.push_back(hex(t.compiled[i * runsettings::languagecount]));
+    EXPECT_EQ(source, recorded(t)) << t.file;
+    EXPECT_EQ(compiled, recorded(t)) << t.file;
   }
 }
 

@@ -52,6 +52,9 @@ TEST(Settings, UnknownValuesAreRefusedNamingTheValuesAllowed) {
       {"TOLM_ADAPTER", "Ega", "TOLM_ADAPTER must be cga, ega or vga (the default)"},
       {"TOLM_AUDIO", "garbage", "TOLM_AUDIO must be none (no sound) or sdl (sound even when headless)"},
       {"TOLM_AUDIO", "pulse", "TOLM_AUDIO must be none (no sound) or sdl (sound even when headless)"},
+      {"TOLM_LANG", "english", "TOLM_LANG must be ru (Russian, the default) or en (English)"},
+      {"TOLM_LANG", "En", "TOLM_LANG must be ru (Russian, the default) or en (English)"},
+      {"TOLM_LANG", "de", "TOLM_LANG must be ru (Russian, the default) or en (English)"},
       {"TOLM_FPS", "fast", "TOLM_FPS must be a number of frames a second, 0 for no limit"},
       {"TOLM_FPS", "-1", "TOLM_FPS must be a number of frames a second, 0 for no limit"},
       {"TOLM_FPS", "10001", "TOLM_FPS must be a number of frames a second, 0 for no limit"},
@@ -88,6 +91,15 @@ TEST(Settings, AllowedValuesInEitherCase) {
   for (const auto& c : audios) {
     setting s("TOLM_AUDIO", c.value);
     EXPECT_EQ(settings().audio, c.audio) << c.value;
+  }
+  const struct {
+    const char* value;
+    runsettings::languagechoice language;
+  } languages[] = {{"ru", runsettings::russian}, {"EN", runsettings::english}, {"en", runsettings::english},
+                   {"RU", runsettings::russian}, {"", runsettings::russian}};
+  for (const auto& c : languages) {
+    setting s("TOLM_LANG", c.value);
+    EXPECT_EQ(settings().language, c.language) << c.value;
   }
   {
     setting s("TOLM_FPS", "10000");

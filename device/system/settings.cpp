@@ -74,6 +74,8 @@ static runsettings read() {
   std::string audio = oneof("TOLM_AUDIO", {"none", "sdl"}, "none (no sound) or sdl (sound even when headless)");
   if (audio == "none") s.audio = runsettings::none;
   if (audio == "sdl") s.audio = runsettings::sdl;
+  std::string lang = oneof("TOLM_LANG", {"ru", "en"}, "ru (Russian, the default) or en (English)");
+  if (lang == "en") s.language = runsettings::english;
   // The folder last: a value refused above is named first.
   if (!s.shots.empty()) {
     std::string why = shotsfolderfault(s.shots);

@@ -18,6 +18,10 @@ struct runsettings {
   std::string record;            // TOLM_RECORD: the whole run as an animated GIF ("" none)
   std::string adapter = "vga";   // TOLM_ADAPTER: "cga", "ega" or "vga"
   enum audiochoice { automatic, none, sdl } audio = automatic;  // TOLM_AUDIO
+  // TOLM_LANG: "ru" (the default) or "en", the language of every text shown; its
+  // value is the column of the texts' tables.
+  enum languagechoice { russian, english } language = russian;
+  static constexpr int languagecount = 2;
 };
 
 const runsettings& settings();
