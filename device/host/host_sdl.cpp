@@ -26,6 +26,7 @@
 #include "device/capture/raster.h"
 #include "device/capture/recording.h"
 #include "device/sound/soundqueue.h"
+#include "device/system/settings.h"
 
 std::string programname() { return program_invocation_short_name; }
 
@@ -196,7 +197,8 @@ class sdlwindow : public hostbackend {
     beats = b;
     std::string pace = b == 0 ? "unthrottled" : b == 1 ? "1 frame a second" : std::to_string(b) + " frames a second";
     std::string t = name + " (" + pace + (soundmuted() ? ", sound off)" : ")");
-    if (keyhalted()) t += " \u043f\u0430\u0443\u0437\u0430 / paused";  // "пауза"
+    if (keyhalted())  // "пауза / paused" beside the Russian texts, "paused" beside the English
+      t += settings().language == runsettings::russian ? " \u043f\u0430\u0443\u0437\u0430 / paused" : " paused";
     if (recording()) t += " \u25cf rec";
     SDL_SetWindowTitle(window, t.c_str());
   }
