@@ -8,6 +8,8 @@
 #include "device/host/keyboard.h"
 #include "device/host/keyscript.h"
 #include "device/sound/sound.h"
+#include "device/system/settings.h"
+#include "lib/tolm.h"
 #include "lib/tolm_internal.h"
 
 namespace {
@@ -129,6 +131,61 @@ TEST_F(LibError, OperationNamesAndReasons) {
         {24, 1, prompt, 10, 0},
     });
   }
+}
+
+// In English (TOLM_LANG=en) the report keeps its rows, colours and columns; the
+// headline keeps its middle. A bad text operation reports itself from symbol.
+TEST_F(LibError, InEnglish) {
+  setenv("TOLM_LANG", "en", 1);
+  settingsreload();
+  struct row {
+    int16_t op, reason;  // op 0: symbol with the text operation 7
+    std::string name, reasontext;
+  } rows[] = {
+      {0, 0, "symbol", "wrong operation number"},
+      {1, 1, "page", "this mode is not supported in this version"},
+      {2, 2, "region", "wrong window number"},
+      {2, 3, "region", "the window is already open"},
+      {3, 4, "editlin", "length <= 0"},
+      {4, 5, "symbol", "wrong operation number"},
+      {5, 6, "grabin", "wrong type of screen"},
+      {11, 7, "lineo", "the window is not open"},
+      {2, 8, "region", "left limit of the x axis is greater than or equal to the right one"},
+      {2, 9, "region", "lower limit of the y axis is greater than or equal to the upper one"},
+      {5, 10, "grabin", "this font number is not supported"},
+      {5, 11, "grabin", "the adapter installed is not CGA, EGA or VGA"},
+      {2, 12, "region", "wrong parameters for writing to the file"},
+      {12, 1, "? unknown ?", "this mode is not supported in this version"},
+  };
+  for (const row& r : rows) {
+    SetUp();
+    SCOPED_TRACE(r.name + ": " + r.reasontext);
+    if (r.op == 0) {
+      scrmode(12);
+      tolm.maxy = 479, tolm.charheight = 16;  // a VGA page, as grabin and page leave it
+      try {
+        symbol("x", 8, 8, 7, 15);
+        ADD_FAILURE() << "symbol took the text operation 7";
+      } catch (const programended& e) {
+        EXPECT_EQ(e.status, 1);
+      }
+    } else {
+      report(r.op, r.reason);
+    }
+    expectscreen({
+        {1, 1, title, 15, 1},
+        {5, 28, "Error in a call to the library!", 12, 0},
+        {7, 2, "Routine or function: ", 4, 0},
+        {7, 23, r.name, 12, 0},
+        {9, 2, "Reason: ", 4, 0},
+        {9, 10, r.reasontext + "!", 12, 0},
+        {24, 1, prompt, 10, 0},
+    });
+    for (int row = 1; row <= 25; ++row)
+      for (unsigned char c : cells(row, 1, 80)) EXPECT_LT(c, 0x80) << "row " << row << ": not English";
+  }
+  unsetenv("TOLM_LANG");
+  settingsreload();
 }
 
 TEST_F(LibError, TheLatinPIsStoredWhereTheTextsHaveIt) {
