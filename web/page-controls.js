@@ -2,7 +2,7 @@
 // window's title says them, here beside the pace and in the page's title.
 'use strict';
 (function (P) {
-  const $ = P.$, C = P.commands;
+  const $ = P.$, C = P.commands, say = window.minsurfLanguage.say;
 
   P.fullscreen = () => {
     const s = $('screen');
@@ -12,19 +12,20 @@
   };
 
   P.showPace = (beats) => {
-    $('pace').textContent = beats ? beats + ' кадр/с · frames/s' : 'без ограничения · unthrottled';
+    $('pace').textContent = beats ? beats + say(' кадр/с · frames/s', ' frames/s')
+      : say('без ограничения · unthrottled', 'unthrottled');
   };
 
   let paused = false;
   P.showState = () => {
     const words = [];
     const recording = P.recording();
-    if (paused) words.push('пауза / paused');
+    if (paused) words.push(say('пауза / paused', 'paused'));
     if (recording) words.push('● rec');
     $('state').textContent = words.join(' ');
     document.title = [P.program, ...words].join(' ');
-    $('pause').textContent = paused ? 'Дальше · Go on' : 'Пауза · Pause';
-    $('record').textContent = recording ? 'Стоп · Stop ●' : 'Запись · Record';
+    $('pause').textContent = paused ? say('Дальше · Go on', 'Go on') : say('Пауза · Pause', 'Pause');
+    $('record').textContent = recording ? say('Стоп · Stop ●', 'Stop ●') : say('Запись · Record', 'Record');
   };
   P.showPaused = (p) => {
     paused = p;

@@ -1,5 +1,7 @@
 // The page around the web edition, in scripts by concern, loaded in order by
-// index.html as plain scripts (they work from any folder a browser opens):
+// index.html as plain scripts (they work from any folder a browser opens),
+// after page-language.js (the page's language, window.minsurfLanguage) and
+// touch.js (the keys a finger presses):
 //   page-display.js    the frames the program hands over, painted sharp at any size
 //   page-keys.js       keyboard events as the program's key texts, the key queue
 //   page-sound.js      the sound queue played with Web Audio

@@ -102,6 +102,7 @@
   P.showMuted = (m) => {
     muted = m;
     if (master) master.gain.value = m ? 0 : 1;
-    $('sound').textContent = m ? 'Звук · Sound: выкл/off' : 'Звук · Sound: вкл/on';
+    const say = window.minsurfLanguage.say;
+    $('sound').textContent = m ? say('Звук · Sound: выкл/off', 'Sound: off') : say('Звук · Sound: вкл/on', 'Sound: on');
   };
 })(window.minsurfPage);

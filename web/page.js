@@ -11,7 +11,7 @@
 // command in the same queue, taken where the program takes its keys.
 'use strict';
 (function (P) {
-  const $ = P.$, params = P.params, script = P.script;
+  const $ = P.$, params = P.params, script = P.script, say = window.minsurfLanguage.say;
   const programs = ['minsurf', 'banner', 'plot', 'keys', 'music'];
   const asked = params.get('program');
   const known = asked === null || programs.includes(asked);
@@ -27,7 +27,7 @@
     P.putFrame();  // the last frame, handed over by the program's end
     P.offerFiles();
     const last = reports.length ? reports[reports.length - 1] + ' · ' : '';
-    $('endtext').textContent = last + 'Программа завершилась · The program has ended:';
+    $('endtext').textContent = last + say('Программа завершилась · The program has ended:', 'The program has ended:');
     $('status').textContent = 'status ' + status;
     $('end').hidden = false;
     $('restart').focus();
@@ -87,6 +87,7 @@
       }
       if (params.has('fps')) ENV.TOLM_FPS = params.get('fps');
       if (params.has('adapter')) ENV.TOLM_ADAPTER = params.get('adapter');
+      ENV.TOLM_LANG = window.minsurfLanguage.lang;
     }],
     print: (text) => console.log(text),
     printErr: (text) => { console.warn(text); reports.push(text); },
@@ -118,7 +119,8 @@
   // A program the page does not know is refused as the program refuses a
   // setting at its start: one line and status 4.
   if (!known) {
-    reports.push('?program=' + asked + ': нет такой программы · no such program (' + programs.join(', ') + ')');
+    reports.push('?program=' + asked + say(': нет такой программы · no such program (', ': no such program (') +
+      programs.join(', ') + ')');
     programEnded(4);
     return;
   }
@@ -131,7 +133,8 @@
     if (cannot) return;
     cannot = true;
     if (location.protocol === 'file:')
-      why += ' · Откройте папку через HTTP, например ./run --web · Serve the folder over HTTP, e.g. ./run --web';
+      why += say(' · Откройте папку через HTTP, например ./run --web · Serve the folder over HTTP, e.g. ./run --web',
+        ' · Serve the folder over HTTP, e.g. ./run --web');
     $('endtext').textContent = why;
     $('end').hidden = false;
   }
@@ -140,7 +143,7 @@
   // loader's own promise (a missing file only comes out later as an abort): the
   // page hears of either here, until the program starts.
   const fileName = (url) => String(url).replace(/[?#].*/, '').split('/').pop();
-  const loading = (what) => { if (!page.startedAt) cannotRun('Не загружается · Cannot load ' + what); };
+  const loading = (what) => { if (!page.startedAt) cannotRun(say('Не загружается · Cannot load ', 'Cannot load ') + what); };
   const pageFetch = window.fetch;
   if (pageFetch) {
     window.fetch = function (resource, ...rest) {
@@ -158,9 +161,9 @@
   window.addEventListener('error', (e) => {
     if (e.filename && e.filename.endsWith('/' + program + '.js')) loading(program + '.js: ' + e.message);
   });
-  window.Module.onAbort = (what) => cannotRun('Программа прервана · The program was aborted: ' + what);
+  window.Module.onAbort = (what) => cannotRun(say('Программа прервана · The program was aborted: ', 'The program was aborted: ') + what);
   const s = document.createElement('script');
   s.src = program + '.js';
-  s.onerror = () => cannotRun('Не загружается · Cannot load ' + fileName(s.src));
+  s.onerror = () => cannotRun(say('Не загружается · Cannot load ', 'Cannot load ') + fileName(s.src));
   document.body.appendChild(s);
 })(window.minsurfPage);

@@ -5,8 +5,8 @@
 // (minsurf.press, web/page.js). The page's other controls and its help fold
 // into a menu in the keys' place.
 //
-// Loaded before the page's other scripts: the layout is set before the first
-// frame is painted.
+// Loaded before the page's other scripts but the language's: the layout is set
+// before the first frame is painted.
 'use strict';
 (function () {
   const asked = new URLSearchParams(location.search).get('touch');
@@ -48,6 +48,10 @@
 
   const $ = (id) => document.getElementById(id);
   const root = document.documentElement;
+  // Captions in Russian and English beside the Russian texts, in English alone
+  // beside the English ones (web/page-language.js).
+  const english = window.minsurfLanguage.lang === 'en';
+  const words = (both) => (english ? both.slice(1) : both);
   root.classList.add('touch');
 
   const place = ([row, col, span]) => [String(row), span ? col + ' / span ' + span : String(col)];
@@ -65,9 +69,9 @@
     b.tabIndex = -1;
     b.setAttribute('aria-label', k.aria || k.label);
     b.append(k.label);
-    if (k.say) for (const words of k.say) {
+    if (k.say) for (const caption of words(k.say)) {
       const s = document.createElement('small');
-      s.textContent = words;
+      s.textContent = caption;
       b.append(s);
     }
     const [ur, uc] = k.up ? place(k.up) : ['auto', 'auto'];
@@ -96,7 +100,7 @@
 
   const keys = $('keys');
   keys.setAttribute('role', 'group');
-  keys.setAttribute('aria-label', 'Клавиши · Keys');
+  keys.setAttribute('aria-label', english ? 'Keys' : 'Клавиши · Keys');
   for (const k of KEYS) keys.append(keyButton(k));
   keys.addEventListener('contextmenu', (e) => e.preventDefault());
   keys.hidden = false;
@@ -112,9 +116,9 @@
     root.classList.toggle('menu', open);
     menu.setAttribute('aria-expanded', String(open));
     menu.textContent = open ? '\u2328' : '\u2630';
-    for (const words of open ? ['клавиши', 'keys'] : ['меню', 'menu']) {
+    for (const caption of words(open ? ['клавиши', 'keys'] : ['меню', 'menu'])) {
       const s = document.createElement('small');
-      s.textContent = words;
+      s.textContent = caption;
       menu.append(s);
     }
     menu.setAttribute('aria-label', open ? 'Keys' : 'Menu');
@@ -122,7 +126,7 @@
   showMenu(false);
   menu.addEventListener('click', () => showMenu(!root.classList.contains('menu')));
   const notice = $('notice');
-  notice.textContent = 'Звук — с первого нажатия · Sound starts with the first tap';
+  notice.textContent = english ? 'Sound starts with the first tap' : 'Звук — с первого нажатия · Sound starts with the first tap';
   $('bar').prepend(line);
   line.append(menu, notice, $('state'));
 

@@ -60,7 +60,7 @@ target_link_options(gi2svg PRIVATE -O2 -sMODULARIZE -sEXPORT_NAME=gi2svgModule -
 
 # Our own page beside the programs: every file of it, named here once (the
 # scripts in the order index.html loads them).
-set(WEB_PAGE_FILES index.html page.css touch.css touch.js
+set(WEB_PAGE_FILES index.html page.css touch.css page-language.js touch.js
   page-display.js page-keys.js page-sound.js page-controls.js page-downloads.js page.js)
 foreach(file ${WEB_PAGE_FILES})
   configure_file(${CMAKE_SOURCE_DIR}/web/${file} ${CMAKE_BINARY_DIR}/${file} COPYONLY)

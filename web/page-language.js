@@ -1,0 +1,69 @@
+// The page's language, loaded first: ?lang=en|ru when given, else the choice
+// the page's switch stored (localStorage), else Russian. It becomes the
+// program's TOLM_LANG (web/page.js) and the page's lang attribute, and every
+// word of the page follows it: in Russian the page keeps its words as they
+// are, Russian beside English; in English it shows English alone. The switch
+// ("English" / "Русский", among the controls, in the menu on a touch screen)
+// stores the other language and loads the page again in it: the program
+// starts again.
+'use strict';
+(function () {
+  const STORED = 'minsurf.lang';
+  const LANGUAGES = ['ru', 'en'];
+  const params = new URLSearchParams(location.search);
+  let stored = null;
+  try {
+    stored = localStorage.getItem(STORED);
+  } catch (e) {
+    // no storage (a page from the disk, a private window): the query alone
+  }
+  const asked = params.get('lang');
+  const lang = LANGUAGES.includes(asked) ? asked : LANGUAGES.includes(stored) ? stored : 'ru';
+  document.documentElement.lang = lang;
+
+  // say(russian, english): the page's words in its language.
+  const L = window.minsurfLanguage = { lang, say: (russian, english) => (lang === 'en' ? english : russian) };
+
+  // The words index.html holds: id, English text (the attribute's, when named).
+  const ENGLISH = [
+    ['display', 'program screen', 'aria-label'],
+    ['fullscreen', 'Fullscreen'],
+    ['shot', 'Screenshot'],
+    ['sound', 'Sound: on'],
+    ['slower', 'Slower'],
+    ['faster', 'Faster'],
+    ['pause', 'Pause'],
+    ['record', 'Record'],
+    ['help', 'Fields: type the answer and press Enter; choices: any key switches, Enter takes it; Esc ends.'],
+    ['notice', 'Sound starts with the first key or click'],
+    ['restart', 'Start again'],
+  ];
+  const $ = (id) => document.getElementById(id);
+  if (lang === 'en') {
+    for (const [id, text, attribute] of ENGLISH) {
+      if (attribute) $(id).setAttribute(attribute, text);
+      else $(id).textContent = text;
+    }
+  }
+
+  // The switch: the other language, in its own words.
+  const other = lang === 'en' ? 'ru' : 'en';
+  const button = document.createElement('button');
+  button.id = 'language';
+  button.type = 'button';
+  button.lang = other;
+  button.textContent = other === 'en' ? 'English' : 'Русский';
+  button.title = L.say('Перезапускает программу по-английски · Restarts the program in English',
+    'Restarts the program in Russian');
+  button.addEventListener('click', () => {
+    const url = new URL(location.href);
+    try {
+      localStorage.setItem(STORED, other);
+      url.searchParams.delete('lang');  // the stored choice from now on
+    } catch (e) {
+      url.searchParams.set('lang', other);
+    }
+    location.assign(url.href);
+  });
+  $('controls').insertBefore(button, $('state'));
+})();
