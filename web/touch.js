@@ -3,7 +3,7 @@
 // under the picture, or beside it when the screen lies sideways (web/touch.css).
 // A tap types its key once, through the same path as the keyboard
 // (minsurf.press, web/page.js). The page's other controls and its help fold
-// into a menu in the keys' place.
+// into a menu in the keys' place, the language's switch with them.
 //
 // Loaded before the page's other scripts but the language's: the layout is set
 // before the first frame is painted.
@@ -128,7 +128,10 @@
   const notice = $('notice');
   notice.textContent = english ? 'Sound starts with the first tap' : 'Звук — с первого нажатия · Sound starts with the first tap';
   $('bar').prepend(line);
-  line.append(menu, notice, $('state'));
+  // The language's switch (web/page-language.js) beside the menu button while
+  // the menu is open, in the notice's place: the menu's grid of controls has no
+  // cell to spare sideways.
+  line.append(menu, $('language'), notice, $('state'));
 
   // Fullscreen takes the whole page here: the keys stay with the picture.
   $('fullscreen').addEventListener('click', (e) => {

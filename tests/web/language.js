@@ -95,7 +95,7 @@ async function run(page, out, name) {
     if (!captions.includes('back') || captions.some((c) => CYRILLIC.test(c))) fail('touch captions: ' + captions);
     if (touch.some((w) => CYRILLIC.test(w))) fail('Russian words on the English touch page: ' + touch.filter((w) => CYRILLIC.test(w)));
     await asked.click('#menu');
-    const shown = await asked.$eval('#language', (b) => b.getBoundingClientRect().height > 0 && b.closest('#bar') !== null);
+    const shown = await asked.$eval('#language', (b) => b.getBoundingClientRect().height > 0 && b.closest('#bar') !== null && getComputedStyle(b).display !== 'none');
     if (!shown) fail('the switch is not in the touch menu');
     await fresh.close();
   } finally {

@@ -100,7 +100,8 @@ function geometry() {
   const buttons = [...document.querySelectorAll('#keys button')].filter(shown)
     .map((b) => ({ aria: b.getAttribute('aria-label'), ...rect(b) }));
   const others = {};
-  for (const id of ['menu', 'notice', 'help', 'controls', 'end', 'restart', 'sound', 'slower', 'faster', 'shot', 'fullscreen'])
+  for (const id of ['menu', 'notice', 'help', 'controls', 'end', 'restart', 'sound', 'slower', 'faster', 'shot', 'fullscreen',
+    'language'])
     others[id] = shown(document.getElementById(id)) ? rect(document.getElementById(id)) : null;
   return {
     touch: document.documentElement.classList.contains('touch'),
@@ -218,9 +219,9 @@ const sharp = (name) => ({ ...KnownDevices[name], viewport: { ...KnownDevices[na
         await tapAt(page, '#menu');
         await settled(page);
         const m = await page.evaluate(geometry);
-        checkLayout(name + ' (menu)', m, upright, ['menu', 'help', 'sound', 'slower', 'faster', 'shot', 'fullscreen']);
+        checkLayout(name + ' (menu)', m, upright, ['menu', 'help', 'sound', 'slower', 'faster', 'shot', 'fullscreen', 'language']);
         if (m.buttons.length) fail(name + ': the keys stay with the menu open');
-        for (const id of ['sound', 'slower', 'faster', 'shot', 'fullscreen'])
+        for (const id of ['sound', 'slower', 'faster', 'shot', 'fullscreen', 'language'])
           if (m.others[id] && m.others[id].h < 44) fail(`${name}: the control ${id} is ${show(m.others[id])}, under 44 px`);
         await tapAt(page, '#menu');
         await settled(page);
