@@ -4,7 +4,8 @@
 # drawn state more each time, another key resumes it and never reaches the
 # search, Ctrl+F5 saves the paused picture; Ctrl+F7 records from one press to
 # the next into minsurf-001.gif ("● rec" in the title), its clock leaving the
-# halt out, its last frame the picture the window showed.
+# halt out, its last frame the picture the window showed. In English the
+# paused title says "paused".
 build=$1
 minsurf=$build/minsurf
 [ -x "$minsurf" ] || { echo "no $minsurf: skipped"; exit 77; }
@@ -86,4 +87,16 @@ status=$?
 pid=
 [ $status -eq 0 ] || fail "status $status after Ctrl+Break"
 [ "$(resumes)" -eq 1 ] || fail "resumed before the break"
+
+# In English the paused title says "paused" alone.
+rm -f text.log
+TOLM_LANG=en TOLM_FPS=30 TOLM_TEXTLOG=$out/text.log \
+  TOLM_KEYS='{wait}{esc}99{enter}1{enter}1{enter}{enter} {enter}' "$minsurf" &
+pid=$!
+waitfor '[ "$(grep -c "^50.90.1.10.S =" text.log 2>/dev/null)" -ge 10 ]' 300 || fail "the English search did not start"
+wid=$(xdotool search --onlyvisible --name '^minsurf' | head -1)
+xdotool key --window "$wid" Pause
+waitfor '[ "$(pauses)" -eq 1 ]' || fail "Pause did not halt the English search"
+waitfor '[ "$(title)" = "minsurf (30 frames a second) paused" ]' || fail "English paused title: $(title)"
+kill $pid; wait $pid 2>/dev/null; pid=
 echo "paused, stepped, resumed; recorded $frames frames over $total hundredths"
