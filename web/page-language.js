@@ -17,12 +17,20 @@
   } catch (e) {
     // no storage (a page from the disk, a private window): the query alone
   }
+  // Taken as the program takes TOLM_LANG: in lower or upper case. Another value
+  // goes to the program as it is, which refuses it (status 4); the page's words
+  // then keep the stored choice.
   const asked = params.get('lang');
-  const lang = LANGUAGES.includes(asked) ? asked : LANGUAGES.includes(stored) ? stored : 'ru';
+  const known = (v) => v !== null && LANGUAGES.some((l) => v === l || v === l.toUpperCase());
+  const lang = known(asked) ? asked.toLowerCase() : known(stored) ? stored.toLowerCase() : 'ru';
   document.documentElement.lang = lang;
 
-  // say(russian, english): the page's words in its language.
-  const L = window.minsurfLanguage = { lang, say: (russian, english) => (lang === 'en' ? english : russian) };
+  // setting: the program's TOLM_LANG; say(russian, english): the page's words.
+  const L = window.minsurfLanguage = {
+    lang,
+    setting: asked !== null && !known(asked) ? asked : lang,
+    say: (russian, english) => (lang === 'en' ? english : russian),
+  };
 
   // The words index.html holds: id, English text (the attribute's, when named).
   const ENGLISH = [

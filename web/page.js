@@ -2,7 +2,8 @@
 // program asked for, lets it go on from its waits, and shows its end; the page's
 // other scripts (web/page-display.js lists them) show the frames, take the keys,
 // play the sound and offer the controls and downloads. Query: ?keys=SCRIPT (a
-// scripted run, as headless), ?fps=N, ?adapter=cga|ega|vga,
+// scripted run, as headless), ?fps=N, ?adapter=cga|ega|vga, ?lang=ru|en
+// (web/page-language.js),
 // ?program=minsurf|banner|plot|keys|music (another name is refused, status 4).
 //
 // window.minsurf.press({key, code, ctrlKey, shiftKey, altKey}) types a key by
@@ -87,7 +88,7 @@
       }
       if (params.has('fps')) ENV.TOLM_FPS = params.get('fps');
       if (params.has('adapter')) ENV.TOLM_ADAPTER = params.get('adapter');
-      ENV.TOLM_LANG = window.minsurfLanguage.lang;
+      ENV.TOLM_LANG = window.minsurfLanguage.setting;
     }],
     print: (text) => console.log(text),
     printErr: (text) => { console.warn(text); reports.push(text); },

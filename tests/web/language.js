@@ -3,7 +3,8 @@
 // words as they are, the switch offering English; the switch stores English and
 // loads the page again, the program's run then English, and so after a reload;
 // ?lang=ru over the stored choice; ?lang=en in a browser that stored nothing;
-// the touch keys' captions in English. Each run's last frame and status go to
+// ?lang=english refused by the program (status 4); the touch keys' captions in
+// English. Each run's last frame and status go to
 // OUTDIR (ru, en-switched, en-reloaded, ru-asked, en-asked .png and .status)
 // for the shell side to compare with the native runs.
 'use strict';
@@ -88,6 +89,13 @@ async function run(page, out, name) {
     asked.on('pageerror', (e) => fail('page error: ' + e.message));
     await asked.goto(base + 'index.html?lang=en&' + keys);
     await run(asked, out, 'en-asked');
+    // A language the program does not know: refused by it as natively.
+    await asked.goto(base + 'index.html?lang=english&' + keys);
+    const refused = await waitStatus(asked, 120000);
+    const said = await asked.$eval('#endtext', (e) => e.textContent);
+    if (refused !== 'status 4' || !said.includes('TOLM_LANG must be ru (Russian, the default) or en (English)'))
+      fail('?lang=english: ' + refused + ', ' + said);
+    if (await asked.evaluate(() => document.documentElement.lang) !== 'ru') fail('?lang=english: the page is not Russian');
     await asked.goto(base + 'index.html?lang=en&touch=1&keys=' + encodeURIComponent('{wait}'));
     await waitStatus(asked, 120000);
     const touch = await words(asked);
