@@ -4,6 +4,8 @@
 // many of them the Cyrillic er is the Latin p (0x70), and so it is written here.
 #include "lib/texts.h"
 
+#include <cstring>
+
 #include "lib/cp866text.h"
 
 const char* const libtexts[libtextcount][runsettings::languagecount] = {
@@ -42,13 +44,7 @@ const char* const libtexts[libtextcount][runsettings::languagecount] = {
 
 const char* libtextof(libtext t) { return libtexts[t][settings().language]; }
 
-static int16_t cells(const char* text) {
-  int16_t n = 0;
-  while (text[n] != '\0') ++n;
-  return n;
-}
-
 int16_t centredat(libtext t, int16_t at, int16_t cell) {
-  const int16_t russian = cells(libtexts[t][runsettings::russian]), shown = cells(libtextof(t));
-  return static_cast<int16_t>(at + (russian - shown) * cell / 2);
+  const auto russian = std::strlen(libtexts[t][runsettings::russian]), shown = std::strlen(libtextof(t));
+  return static_cast<int16_t>(at + (static_cast<long>(russian) - static_cast<long>(shown)) * cell / 2);
 }
