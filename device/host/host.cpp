@@ -88,8 +88,11 @@ void hoststart() {
   if (!settings().headless) {
     if (!windowsystem())
       progexit(4, "no display for a window: set TOLM_VIDEO=none to run without one");
-    backend = windowbackend(programname(), hostsetpace);
-    if (!backend) progexit(4, "cannot open a window: set TOLM_VIDEO=none to run without one");
+    std::string why;
+    backend = windowbackend(programname(), hostsetpace, why);
+    if (!backend)
+      progexit(4, "cannot open a window" + (why.empty() ? "" : " (" + why + ")") +
+                      ": set TOLM_VIDEO=none to run without one");
   } else {
     backend = headlessbackend();
   }

@@ -7,9 +7,11 @@
 
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -41,16 +43,8 @@ static std::string numberedfile(const std::string& stem, const char* ext = "png"
   return stem + "-999." + ext;
 }
 
-// A video driver that shows a window: X11 or Wayland, or whichever one
-// SDL_VIDEODRIVER (a comma-separated list) names. SDL falls back by itself on
-// `offscreen` or `dummy` when no display answers, and a window there is seen
-// by no one.
-static bool showswindow(const char* driver) {
-  if (!driver) return false;
-  if (strcasecmp(driver, "x11") == 0 || strcasecmp(driver, "wayland") == 0) return true;
-  const char* asked = std::getenv("SDL_VIDEODRIVER");
-  if (!asked) return false;
-  std::string list = asked;
+// Whether a comma-separated list of SDL video drivers names driver.
+static bool listed(const std::string& list, const char* driver) {
   for (std::size_t at = 0; at <= list.size();) {
     std::size_t comma = list.find(',', at);
     if (comma == std::string::npos) comma = list.size();
@@ -58,6 +52,44 @@ static bool showswindow(const char* driver) {
     at = comma + 1;
   }
   return false;
+}
+
+// A video driver that shows a window: X11 or Wayland, or whichever one
+// SDL_VIDEODRIVER names. SDL falls back by itself on `offscreen` or `dummy`
+// when no display answers, and a window there is seen by no one.
+static bool showswindow(const char* driver) {
+  if (!driver) return false;
+  if (strcasecmp(driver, "x11") == 0 || strcasecmp(driver, "wayland") == 0) return true;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  return asked && listed(asked, driver);
+}
+
+// SDL's video started, with a second chance when X refused it: an X server
+// that has just lost its last client resets and closes the connections that
+// come meanwhile, unanswered. While DISPLAY's server is there, the start is
+// tried again for about half a second, the server held by a connection of our
+// own where it lets one in; a server that asks for authorization gets one try
+// more, a display with no server none. SDL's reason in why when it fails.
+static bool startvideo(const std::string& drivers, std::string& why) {
+  using clock = std::chrono::steady_clock;
+  const auto until = clock::now() + std::chrono::milliseconds(500);
+  int held = -1;
+  bool ok = false;
+  for (int tries = 1;; ++tries) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+      ok = true;
+      break;
+    }
+    why = SDL_GetError();
+    if (!listed(drivers, "x11") || clock::now() >= until) break;
+    if (held < 0) {
+      x11door door = x11knock(held);
+      if (door == x11door::none || (door == x11door::locked && tries > 1)) break;
+    }
+    SDL_Delay(20);
+  }
+  if (held >= 0) close(held);
+  return ok;
 }
 
 // Key text of a key that gives no character by text input ("" for none).
@@ -114,18 +146,21 @@ class sdlwindow : public hostbackend {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
-  bool open() {
+  bool open(std::string& why) {
     // Unless told otherwise, SDL tries only the window systems whose display is
     // named (else it also knocks at Wayland's default socket, and says so).
-    if (!std::getenv("SDL_VIDEODRIVER")) {
-      std::string drivers;
+    std::string drivers;
+    if (const char* asked = std::getenv("SDL_VIDEODRIVER")) {
+      drivers = asked;
+    } else {
       if (const char* d = std::getenv("DISPLAY"); d && *d) drivers = "x11";
       if (const char* w = std::getenv("WAYLAND_DISPLAY"); w && *w) drivers += drivers.empty() ? "wayland" : ",wayland";
       if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (!startvideo(drivers, why)) return false;
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!showswindow(driver)) {
+      why = std::string("SDL's video driver ") + (driver ? driver : "(none)") + " shows no window";
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
       return false;
     }
@@ -140,9 +175,15 @@ class sdlwindow : public hostbackend {
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0) openingsize(usable.w, usable.h, w, h);
     window = SDL_CreateWindow(name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window) return false;
+    if (!window) {
+      why = SDL_GetError();
+      return false;
+    }
     SDL_SetWindowMinimumSize(window, 160, 120);
-    if (!SDL_GetWindowSurface(window)) return false;
+    if (!SDL_GetWindowSurface(window)) {
+      why = SDL_GetError();
+      return false;
+    }
     SDL_StartTextInput();
     return true;
   }
@@ -343,8 +384,8 @@ bool windowsystem() {
   return set("DISPLAY") || set("WAYLAND_DISPLAY");
 }
 
-std::unique_ptr<hostbackend> windowbackend(const std::string& program, void (*setpace)(int)) {
+std::unique_ptr<hostbackend> windowbackend(const std::string& program, void (*setpace)(int), std::string& why) {
   auto w = std::make_unique<sdlwindow>(program, setpace);
-  if (!w->open()) return nullptr;
+  if (!w->open(why)) return nullptr;
   return w;
 }

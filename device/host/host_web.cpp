@@ -191,7 +191,7 @@ class webpage : public hostbackend {
 }  // namespace
 
 bool windowsystem() { return true; }
-std::unique_ptr<hostbackend> windowbackend(const std::string&, void (*setpace)(int)) {
+std::unique_ptr<hostbackend> windowbackend(const std::string&, void (*setpace)(int), std::string&) {
   return std::make_unique<webpage>(setpace);
 }
 std::unique_ptr<hostbackend> headlessbackend() { return std::make_unique<webpage>(nullptr); }

@@ -17,8 +17,9 @@ class hostbackend {
 };
 
 bool windowsystem();  // there is a display to open a window on (a web page always has one)
-// Null if no window opens; setpace asks the host for a new pace.
-std::unique_ptr<hostbackend> windowbackend(const std::string& program, void (*setpace)(int beats));
+// Null if no window opens, why saying what refused it; setpace asks the host
+// for a new pace.
+std::unique_ptr<hostbackend> windowbackend(const std::string& program, void (*setpace)(int beats), std::string& why);
 std::unique_ptr<hostbackend> headlessbackend();
 std::string programname();  // the executable's name, e.g. "minsurf"
 
@@ -28,3 +29,8 @@ struct SDL_Window;
 void x11watch();                          // a broken X connection is displaylost
 bool x11managed(SDL_Window* window);      // a window manager runs on the window's X screen
 bool waylandbroken(SDL_Window* window);   // its Wayland connection has failed
+// What answers at DISPLAY's X server: nothing (no server), a connection closed
+// unanswered (it resets), no answer yet, a client let in (held open in held),
+// or authorization asked for.
+enum class x11door { none, closed, busy, open, locked };
+x11door x11knock(int& held);
