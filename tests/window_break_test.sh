@@ -2,20 +2,14 @@
 # Ctrl+Break and SIGTERM in a real window at the default pace: during a long
 # search (taken after the next evaluation) and in a field (taken while it waits
 # for a key), "*Break*" reported, status 0, the end snapshot written.
-build=$1
-minsurf=$build/minsurf
-[ -x "$minsurf" ] || { echo "no $minsurf: skipped"; exit 77; }
+minsurf=$1/minsurf
 . "$2/tests/support/xwindow.sh"
-cd "$out"
 unset TOLM_FPS  # the default pace of a window
 
 start() {  # NAME: the program at its first field
   mkdir -p $1
-  TOLM_AUDIO=none TOLM_SHOTS=$out/$1 TOLM_TEXTLOG=$out/$1/log TOLM_KEYS='{shot title}' "$minsurf" \
-    >$1/out 2>&1 &
-  pid=$!
-  waitfor '[ -n "$(xdotool search --onlyvisible --name "^minsurf" 2>/dev/null)" ]' 300 || nowindow "$1" "$1/out"
-  wid=$(xdotool search --onlyvisible --name '^minsurf' | head -1)
+  TOLM_AUDIO=none TOLM_SHOTS=$out/$1 TOLM_TEXTLOG=$out/$1/log TOLM_KEYS='{shot title}' \
+    startwindow "$minsurf" $1/out
   waitfor "[ -f $1/title.png ]" 300 || fail "$1: the title screen never waited for a key"
   sleep 0.3
   xdotool windowfocus "$wid" 2>/dev/null

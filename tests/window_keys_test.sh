@@ -2,15 +2,10 @@
 # The keys example in a real window: the window shows what the program's own
 # shot of the same state holds, scaled and letterboxed; window keys reach the
 # program; Ctrl+F5 saves a 4:3 screenshot; Esc ends it.
-build=$1
-keys=$build/keys
+keys=$1/keys
 . "$2/tests/support/xwindow.sh"
 
-cd "$out"
-TOLM_FPS=0 TOLM_SHOTS=$out TOLM_KEYS='a{right}{shot typed}' "$keys" &
-pid=$!
-waitfor '[ -n "$(xdotool search --onlyvisible --name "^keys" 2>/dev/null)" ]' 300 || nowindow start
-wid=$(xdotool search --onlyvisible --name '^keys' | head -1)
+TOLM_FPS=0 TOLM_SHOTS=$out TOLM_KEYS='a{right}{shot typed}' startwindow "$keys"
 waitfor '[ -f typed.png ]' || fail "the script's shot was never taken"
 sleep 0.5
 

@@ -2,17 +2,10 @@
 # The program in a real window at its default pace: the dialogs answered from
 # the window's keyboard, a whole search to its result screen, the window showing
 # what the program's end snapshot holds, and Esc ending the program.
-build=$1
-minsurf=$build/minsurf
-[ -x "$minsurf" ] || { echo "no $minsurf: skipped"; exit 77; }
 . "$2/tests/support/xwindow.sh"
 
-cd "$out"
 unset TOLM_FPS  # the default pace of a window
-TOLM_SHOTS=$out TOLM_TEXTLOG=$out/text.log TOLM_KEYS='{shot title}' "$minsurf" &
-pid=$!
-waitfor '[ -n "$(xdotool search --onlyvisible --name "^minsurf" 2>/dev/null)" ]' 300 || nowindow start
-wid=$(xdotool search --onlyvisible --name '^minsurf' | head -1)
+TOLM_SHOTS=$out TOLM_TEXTLOG=$out/text.log TOLM_KEYS='{shot title}' startwindow "$1/minsurf"
 waitfor '[ -f title.png ]' || fail "the title screen never waited for a key"
 sleep 0.3
 

@@ -4,20 +4,14 @@
 # figure and the program's share of a core are printed, as a measurement: a
 # loaded machine may draw fewer), and a burst of 600 keys into a field at the
 # default pace all taken and shown within a second.
-build=$1
-minsurf=$build/minsurf
-[ -x "$minsurf" ] || { echo "no $minsurf: skipped"; exit 77; }
+minsurf=$1/minsurf
 . "$2/tests/support/xwindow.sh"
-cd "$out"
 
 start() {  # NAME [TOLM_FPS]: the program at its first field in a 1280x960 window
   mkdir -p $1
   if [ -n "$2" ]; then export TOLM_FPS=$2; else unset TOLM_FPS; fi
-  TOLM_AUDIO=none TOLM_SHOTS=$out/$1 TOLM_TEXTLOG=$out/$1/log TOLM_KEYS='{shot title}' "$minsurf" \
-    >$1/out 2>&1 &
-  pid=$!
-  waitfor '[ -n "$(xdotool search --onlyvisible --name "^minsurf" 2>/dev/null)" ]' 300 || nowindow "$1" "$1/out"
-  wid=$(xdotool search --onlyvisible --name '^minsurf' | head -1)
+  TOLM_AUDIO=none TOLM_SHOTS=$out/$1 TOLM_TEXTLOG=$out/$1/log TOLM_KEYS='{shot title}' \
+    startwindow "$minsurf" $1/out
   waitfor "[ -f $1/title.png ]" 300 || fail "$1: the title screen never waited for a key"
   xdotool windowmove "$wid" 0 0 windowsize "$wid" 1280 960
   capture $1/win.png 1280x960

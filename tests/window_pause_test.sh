@@ -6,20 +6,12 @@
 # the next into minsurf-001.gif ("● rec" in the title), its clock leaving the
 # halt out, its last frame the picture the window showed. In English the
 # paused title says "paused".
-build=$1
-minsurf=$build/minsurf
-[ -x "$minsurf" ] || { echo "no $minsurf: skipped"; exit 77; }
-/usr/bin/python3 -c 'import PIL' 2>/dev/null || { echo "no python3-pil: skipped"; exit 77; }
 . "$2/tests/support/xwindow.sh"
 check="/usr/bin/python3 $2/tests/support/gifcheck.py"
 
-cd "$out"
 # N = 99 from the cone: thousands of drawn states, minutes at this pace.
 TOLM_FPS=30 TOLM_SHOTS=$out TOLM_TEXTLOG=$out/text.log \
-  TOLM_KEYS='{wait}{esc}99{enter}1{enter}1{enter}{enter} {enter}' "$minsurf" &
-pid=$!
-waitfor '[ -n "$(xdotool search --onlyvisible --name "^minsurf" 2>/dev/null)" ]' 300 || nowindow start
-wid=$(xdotool search --onlyvisible --name '^minsurf' | head -1)
+  TOLM_KEYS='{wait}{esc}99{enter}1{enter}1{enter}{enter} {enter}' startwindow "$1/minsurf"
 waitfor '[ "$(grep -c "^50.90.1.10.S =" text.log 2>/dev/null)" -ge 10 ]' 300 || fail "the search did not start"
 title() { xdotool getwindowname "$wid"; }
 [ "$(title)" = "minsurf (30 frames a second)" ] || fail "title: $(title)"
@@ -91,10 +83,8 @@ pid=
 # In English the paused title says "paused" alone.
 rm -f text.log
 TOLM_LANG=en TOLM_FPS=30 TOLM_TEXTLOG=$out/text.log \
-  TOLM_KEYS='{wait}{esc}99{enter}1{enter}1{enter}{enter} {enter}' "$minsurf" &
-pid=$!
+  TOLM_KEYS='{wait}{esc}99{enter}1{enter}1{enter}{enter} {enter}' startwindow "$1/minsurf"
 waitfor '[ "$(grep -c "^50.90.1.10.S =" text.log 2>/dev/null)" -ge 10 ]' 300 || fail "the English search did not start"
-wid=$(xdotool search --onlyvisible --name '^minsurf' | head -1)
 xdotool key --window "$wid" Pause
 waitfor '[ "$(pauses)" -eq 1 ]' || fail "Pause did not halt the English search"
 waitfor '[ "$(title)" = "minsurf (30 frames a second) paused" ]' || fail "English paused title: $(title)"

@@ -3,24 +3,18 @@
 # letterboxed, every stroke of the title keeping its share of the window (none
 # lost below 640x480), the window opening at 85% of the screen's height, and
 # Alt+Enter to fullscreen and back on X servers with no window manager.
-build=$1
-minsurf=$build/minsurf
-[ -x "$minsurf" ] || { echo "no $minsurf: skipped"; exit 77; }
+minsurf=$1/minsurf
 . "$2/tests/support/xwindow.sh"
 picture() {  # WINDOW.png: the title's rows, then the prompt's ("Хука-Дживса"), then all
   seenas "$1" title.png
   seenas "$1" title.png $(seq 100 116) >/dev/null
   seenas "$1" title.png all >/dev/null
 }
-cd "$out"
 
 # start: the program at its first field, its shot of the title screen taken.
 start() {
   rm -f title.png
-  TOLM_AUDIO=none TOLM_SHOTS=$out TOLM_KEYS='{shot title}' "$minsurf" 2>/dev/null &
-  pid=$!
-  waitfor '[ -n "$(xdotool search --onlyvisible --name "^minsurf" 2>/dev/null)" ]' 300 || nowindow start
-  wid=$(xdotool search --onlyvisible --name '^minsurf' | head -1)
+  TOLM_AUDIO=none TOLM_SHOTS=$out TOLM_KEYS='{shot title}' startwindow "$minsurf"
   waitfor '[ -f title.png ]' 300 || fail "the title screen never waited for a key"
   sleep 0.3
 }

@@ -1,24 +1,26 @@
-# Common start of the window tests (sourced): skip without an X server or the X
-# tools, scratch folder $out, cleanup of the program ($pid) and of a private
-# Xvfb, fail, and waitfor.
-[ -n "$DISPLAY" ] || { echo "no DISPLAY: skipped"; exit 77; }
-for tool in xdotool import compare xwd; do
-  command -v $tool >/dev/null || { echo "no $tool: skipped"; exit 77; }
+# Common start of the window tests (sourced): an X server of their own (Xvfb,
+# 1280x1024, true colour, no window manager, never reset) as $DISPLAY whatever
+# display the caller has, a scratch folder $out as the current directory,
+# startwindow, cleanup of the program ($pid) and of the servers, fail, and
+# waitfor. Without the X tools the test is skipped, its last line saying which.
+skip() { echo "skipped: $*"; exit 77; }
+for tool in Xvfb:xvfb xdotool:xdotool import:imagemagick compare:imagemagick convert:imagemagick; do
+  command -v ${tool%%:*} >/dev/null || skip "no ${tool%%:*} (Debian's ${tool#*:})"
 done
-/usr/bin/python3 -c 'import PIL' 2>/dev/null || { echo "no python3-pil: skipped"; exit 77; }
+/usr/bin/python3 -c 'import PIL' 2>/dev/null || skip "no Pillow (Debian's python3-pil)"
+unset TOLM_VIDEO
 support=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 out=$(mktemp -d)
 pid=
-xvfb=
 servers=()
 cleanup() {
   [ -n "$pid" ] && { kill $pid 2>/dev/null; wait $pid 2>/dev/null; }
-  [ -n "$xvfb" ] && kill $xvfb 2>/dev/null
   for s in "${servers[@]}"; do kill $s 2>/dev/null; done
   rm -rf "$out"
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
+cd "$out"
 
 # A window that does not come: what the X server has, and whether the program
 # still runs (its own words are in the file the test names).
@@ -30,17 +32,6 @@ nowindow() {
   [ -n "$2" ] && [ -f "$2" ] && { echo "its output:"; cat "$2"; }
   exit 1
 }
-
-# Colours can only be compared on a true-colour screen; start one of our own if need be.
-depth=$(xwd -root -silent | od -An -tu1 -j12 -N4 | awk '{print $4}')
-if [ "${depth:-0}" -lt 24 ]; then
-  command -v Xvfb >/dev/null || { echo "screen depth $depth and no Xvfb: skipped"; exit 77; }
-  for n in $(seq 90 120); do [ -e /tmp/.X$n-lock ] || break; done
-  Xvfb :$n -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  export DISPLAY=:$n
-  for i in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-fi
 
 # Wait up to $2 tenths of a second (default 100) for a condition.
 waitfor() { for i in $(seq ${2:-100}); do eval "$1" && return 0; sleep 0.1; done; return 1; }
@@ -55,16 +46,41 @@ endwithesc() {
   [ $status -eq 0 ] || fail "status $status after Esc"
 }
 
-# ownscreen WxH: a private X server of that screen size (true colour, no window
-# manager) becomes $DISPLAY.
+# ownscreen WxH: an X server of that screen size of our own (true colour, no
+# window manager; never reset, so that no client meets the reset that comes
+# when the last one leaves) becomes $DISPLAY; the window system is X alone.
 ownscreen() {
-  command -v Xvfb >/dev/null || { echo "no Xvfb: skipped"; exit 77; }
   local number=$out/display.$1
-  Xvfb -displayfd 1 -screen 0 ${1}x24 -nolisten tcp >"$number" 2>/dev/null &  # it picks a free display
+  Xvfb -displayfd 1 -screen 0 ${1}x24 -nolisten tcp -noreset >"$number" 2>/dev/null &  # it picks a free display
   servers+=($!)
   waitfor '[ -s "$number" ]' 100 || fail "no X server of $1 started"
   export DISPLAY=:$(head -n1 "$number")
+  unset WAYLAND_DISPLAY SDL_VIDEODRIVER
   waitfor 'xdotool getmouselocation >/dev/null 2>&1' 50 || fail "the X server $DISPLAY did not answer"
+}
+
+# windowmanager: a window manager (openbox, with its own settings) on $DISPLAY.
+windowmanager() {
+  command -v openbox >/dev/null || skip "no openbox (Debian's openbox)"
+  command -v xprop >/dev/null || skip "no xprop (Debian's x11-utils)"
+  mkdir -p "$out/config"
+  XDG_CONFIG_HOME=$out/config openbox --sm-disable >"$out/openbox.$DISPLAY" 2>&1 &
+  servers+=($!)
+  waitfor 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' 100 ||
+    fail "openbox did not start on $DISPLAY: $(cat "$out/openbox.$DISPLAY")"
+}
+
+# startwindow PROGRAM [OUTPUT]: PROGRAM started in the background (assignments
+# before the call are its settings), its standard output and error into OUTPUT
+# ($out/NAME.out unless named); returns once its window NAME... is shown, the
+# process in $pid, the window in $wid.
+startwindow() {
+  local name=${1##*/} output=${2:-$out/${1##*/}.out}
+  [ -x "$1" ] || skip "no $1"
+  "$1" >"$output" 2>&1 &
+  pid=$!
+  waitfor '[ -n "$(xdotool search --onlyvisible --name "^$name" 2>/dev/null)" ]' 300 || nowindow "$name" "$output"
+  wid=$(xdotool search --onlyvisible --name "^$name" | head -1)
 }
 
 # capture FILE [WxH]: the window $wid as the screen shows it, into FILE; with a
@@ -111,3 +127,5 @@ seenas() {
   said=$(/usr/bin/python3 "$support/windowpicture.py" "$@") || { echo "$said ($1, $2)" >&2; exit 1; }
   echo "$said"
 }
+
+ownscreen 1280x1024
