@@ -7,13 +7,13 @@
 # screen and under build/plot's picture file: the program ends within 2 s with
 # status 5 (0 when the signal's end came first), never by a signal; the end
 # snapshot is a whole picture and the picture file is the one a headless run
-# writes. A display with no server behind it gets the one-line answer and
-# status 4 within a second.
+# writes. A display with no server behind it gets the one-line answer with
+# SDL's reason and status 4 within a second; a window started while the X
+# server resets (its last client gone) opens all the same.
 build=$(cd "$1" && pwd)
-[ -x "$build/minsurf" ] && [ -x "$build/plot" ] || { echo "no programs in $build: skipped"; exit 77; }
-[ -n "$DISPLAY" ] || { echo "no DISPLAY: skipped"; exit 77; }  # run with the window tests
-for tool in Xvfb xdotool identify; do
-  command -v $tool >/dev/null || { echo "no $tool: skipped"; exit 77; }
+[ -x "$build/minsurf" ] && [ -x "$build/plot" ] || { echo "skipped: no programs in $build"; exit 77; }
+for tool in Xvfb:xvfb xdotool:xdotool identify:imagemagick xlogo:x11-apps; do
+  command -v ${tool%%:*} >/dev/null || { echo "skipped: no ${tool%%:*} (Debian's ${tool#*:})"; exit 77; }
 done
 out=$(mktemp -d)
 pid= server= shells=
@@ -32,7 +32,7 @@ alive() {
   [[ $stat != *") Z "* ]]
 }
 lost='the display was lost: the window is gone'
-nowindow='cannot open a window: set TOLM_VIDEO=none to run without one'
+nowindow='^cannot open a window \((.+)\): set TOLM_VIDEO=none to run without one$'
 unset TOLM_FPS TOLM_VIDEO SDL_VIDEODRIVER WAYLAND_DISPLAY TEMP  # temp.gi in the current directory
 export TOLM_AUDIO=none
 gifcheck=
@@ -48,7 +48,7 @@ if command -v weston >/dev/null; then kinds+=" wayland"; else echo "no weston: W
 # a signal goes unreported; $programenv is the program's display.
 startserver() {
   rm -f "$out/dpy" "$out/xvfb" "$out/weston" "$XDG_RUNTIME_DIR"/lost*
-  sh -c 'Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$1/dpy" 2>/dev/null & echo $! >"$1/xvfb"; wait' \
+  sh -c 'Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$1/dpy" 2>/dev/null & echo $! >"$1/xvfb"; wait' \
     sh "$out" &
   shells=$!
   waitfor '[ -s "$out/dpy" ]' 50 || fail "Xvfb did not start"
@@ -137,10 +137,11 @@ for kind in ${KINDS:-$kinds}; do
   done
 done
 
-# No server behind the display: said in one line, status 4, within a second,
-# also when SDL_VIDEODRIVER names the driver.
+# No server behind the display: said in one line naming SDL's reason (the
+# drivers tried), status 4, within a second, also when SDL_VIDEODRIVER names
+# the driver.
 for n in $(seq 100 200); do [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] || break; done
-while read -r display wayland driver; do
+while read -r tried display wayland driver; do
   [ "$display" = - ] && display=
   [ "$wayland" = - ] && wayland=
   what="DISPLAY=$display WAYLAND_DISPLAY=$wayland${driver:+ SDL_VIDEODRIVER=$driver}"
@@ -151,24 +152,63 @@ while read -r display wayland driver; do
     status=$?
     ms=$(( ($(date +%s%N) - t0) / 1000000 ))
     [ $status -eq 4 ] || fail "$what: status $status"
-    [ "$(cat "$out/err")" = "$nowindow" ] || fail "$what: not the one line"
+    [[ "$(cat "$out/err")" =~ $nowindow ]] || fail "$what: not the one line"
+    [[ "${BASH_REMATCH[1]}" == *"$tried"* ]] || fail "$what: the reason \"${BASH_REMATCH[1]}\" names no $tried"
     [ $ms -lt 1000 ] || fail "$what: $ms ms"
   done
   echo "$what: status 4, the last of three after $ms ms"
 done <<TABLE
-:$n
-127.0.0.1:$n
-localhost:$n
-unix:$n
-:$n.0
-- $out/no-compositor
-- no-compositor
-:$n no-compositor
-:$n - x11
-:$n - wayland,x11
+x11 :$n
+x11 127.0.0.1:$n
+x11 localhost:$n
+x11 unix:$n
+x11 :$n.0
+wayland - $out/no-compositor
+wayland - no-compositor
+x11,wayland :$n no-compositor
+x11 :$n - x11
+wayland,x11 :$n - wayland,x11
 TABLE
 
 # A driver without a window is taken only when SDL_VIDEODRIVER names it.
 (cd "$out" && DISPLAY=:$n SDL_VIDEODRIVER=offscreen TOLM_KEYS='{wait}1{wait}x' timeout 10 "$build/plot" \
   >/dev/null 2>"$out/err") || fail "plot with SDL_VIDEODRIVER=offscreen: status $?"
 echo "SDL_VIDEODRIVER=offscreen: taken as asked"
+
+# An X server with no client that stays resets when the last one leaves, and
+# closes the connections that come meanwhile before any answer. The server
+# stopped while its last client (xlogo) leaves, the program started, the server
+# let go: the program's connection comes during the reset, and its window opens
+# all the same (its key script runs there), also when SDL_VIDEODRIVER names X.
+for driver in "" x11; do
+  what="a window started during the X server's reset${driver:+, SDL_VIDEODRIVER=$driver}"
+  for i in 1 2 3; do
+    rm -f "$out/dpy"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out/dpy" 2>/dev/null &
+    server=$!
+    waitfor '[ -s "$out/dpy" ]' 50 || fail "Xvfb did not start"
+    export DISPLAY=:$(cat "$out/dpy")
+    xlogo 2>/dev/null &
+    client=$!
+    waitfor '[ -n "$(xdotool search --name xlogo 2>/dev/null)" ]' 50 || fail "xlogo did not start"
+    kill -STOP $server
+    kill -9 $client
+    wait $client 2>/dev/null
+    rm -f "$out/window.png"
+    env ${driver:+SDL_VIDEODRIVER=$driver} TOLM_KEYS='{shot window}{esc}' TOLM_SHOTS="$out" timeout 20 "$build/keys" \
+      >/dev/null 2>"$out/err" &
+    pid=$!
+    sleep 0.$((2 + RANDOM % 3))
+    kill -CONT $server
+    wait $pid
+    status=$?
+    pid=
+    kill $server
+    wait $server 2>/dev/null
+    server=
+    [ $status -eq 0 ] || fail "$what: status $status"
+    [ ! -s "$out/err" ] || fail "$what: it said something"
+    [ -s "$out/window.png" ] || fail "$what: its key script did not run"
+  done
+  echo "$what: the window opened, three times of three"
+done
