@@ -11,8 +11,7 @@ for adapter in vga ega; do
     startwindow "$1/banner"
   waitfor '[ -f banner.png ]' 30 || fail "$adapter: the banner's shot was never taken"
   sleep 0.3
-  eval "$(xdotool getwindowgeometry --shell "$wid")"
-  import -window root -crop ${WIDTH}x${HEIGHT}+${X}+${Y} +repage win.png || fail "cannot capture the screen"
+  capture win.png
   # The picture: the largest 4:3 rectangle, centred, brought back to the shot's size.
   read -r w h x y < <(picturerect $WIDTH $HEIGHT)
   seen win.png $rows seen.png

@@ -12,8 +12,7 @@ sleep 0.5
 # Capture the window: its picture is the largest 4:3 rectangle, centred, and
 # shows every pixel of the shot by its share (windowpicture.py).
 checkwindow() {
-  eval "$(xdotool getwindowgeometry --shell "$wid")"
-  import -window root -crop ${WIDTH}x${HEIGHT}+${X}+${Y} +repage win.png || fail "cannot capture the screen"
+  capture win.png
   W=$WIDTH H=$HEIGHT
   read -r w h x y < <(picturerect $W $H)
   seenas win.png typed.png all >/dev/null

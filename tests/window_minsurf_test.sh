@@ -21,8 +21,7 @@ areas=$(grep -c $'^50\t90\t1\t10\tS =' text.log)
 [ "$areas" -eq 115 ] || fail "$areas of the 115 evaluations drawn"
 sleep 0.5
 
-eval "$(xdotool getwindowgeometry --shell "$wid")"
-import -window root -crop ${WIDTH}x${HEIGHT}+${X}+${Y} +repage win.png || fail "cannot capture the screen"
+capture win.png
 endwithesc
 [ -f end.png ] || fail "no end.png"
 

@@ -2,7 +2,8 @@
 # The picture in windows of any size: the largest 4:3 rectangle, centred and
 # letterboxed, every stroke of the title keeping its share of the window (none
 # lost below 640x480), the window opening at 85% of the screen's height, and
-# Alt+Enter to fullscreen and back on X servers with no window manager.
+# Alt+Enter to fullscreen and back on X servers with no window manager and
+# with one (openbox, which frames the window).
 minsurf=$1/minsurf
 . "$2/tests/support/xwindow.sh"
 picture() {  # WINDOW.png: the title's rows, then the prompt's ("Хука-Дживса"), then all
@@ -40,10 +41,12 @@ for size in 1279x959 1000x700 533x400 1280x960; do
 done
 stop
 
-# Fullscreen with no window manager, there and back: the whole screen, then the
-# window as it was.
-for screen in 1366x768 1600x1200; do
-  ownscreen $screen
+# Fullscreen, there and back: the whole screen, then the window as it was;
+# with no window manager the program's own, with one the manager's.
+for screen in 1366x768 1600x1200 1366x768+openbox; do
+  ownscreen ${screen%+*}
+  [ "$screen" = "${screen%+*}" ] || windowmanager
+  screen=${screen%+*}
   start
   before=$(opening)
   capture win.png $before

@@ -4,7 +4,7 @@
 # startwindow, cleanup of the program ($pid) and of the servers, fail, and
 # waitfor. Without the X tools the test is skipped, its last line saying which.
 skip() { echo "skipped: $*"; exit 77; }
-for tool in Xvfb:xvfb xdotool:xdotool import:imagemagick compare:imagemagick convert:imagemagick; do
+for tool in Xvfb:xvfb xdotool:xdotool xwininfo:x11-utils import:imagemagick compare:imagemagick convert:imagemagick; do
   command -v ${tool%%:*} >/dev/null || skip "no ${tool%%:*} (Debian's ${tool#*:})"
 done
 /usr/bin/python3 -c 'import PIL' 2>/dev/null || skip "no Pillow (Debian's python3-pil)"
@@ -83,6 +83,17 @@ startwindow() {
   wid=$(xdotool search --onlyvisible --name "^$name" | head -1)
 }
 
+# whereis: the window $wid's place on the screen and size, in X Y WIDTH HEIGHT
+# (where a window manager framed it too, which xdotool's position is not).
+whereis() {
+  local info
+  info=$(xwininfo -id "$wid") || fail "no window $wid"
+  X=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+  Y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+  WIDTH=$(sed -n 's/^ *Width: *//p' <<<"$info")
+  HEIGHT=$(sed -n 's/^ *Height: *//p' <<<"$info")
+}
+
 # capture FILE [WxH]: the window $wid as the screen shows it, into FILE; with a
 # size, once the window has that size.
 capture() {
@@ -92,7 +103,7 @@ capture() {
       fail "window not $size but $(xdotool getwindowgeometry "$wid" | grep -o '[0-9]*x[0-9]*')"
     sleep 0.5
   fi
-  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  whereis
   import -window root -crop ${WIDTH}x${HEIGHT}+${X}+${Y} +repage "$1" || fail "cannot capture the screen"
 }
 
