@@ -12,6 +12,8 @@
 # server resets (its last client gone) opens all the same.
 build=$(cd "$1" && pwd)
 [ -x "$build/minsurf" ] && [ -x "$build/plot" ] || { echo "skipped: no programs in $build"; exit 77; }
+# One run of each window test, with the plain build (CI runs the suite twice).
+grep -q '^MINSURF_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null && { echo "skipped: the window tests run with the plain build"; exit 77; }
 for tool in Xvfb:xvfb xdotool:xdotool identify:imagemagick xlogo:x11-apps; do
   command -v ${tool%%:*} >/dev/null || { echo "skipped: no ${tool%%:*} (Debian's ${tool#*:})"; exit 77; }
 done

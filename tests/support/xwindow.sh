@@ -4,6 +4,8 @@
 # startwindow, cleanup of the program ($pid) and of the servers, fail, and
 # waitfor. Without the X tools the test is skipped, its last line saying which.
 skip() { echo "skipped: $*"; exit 77; }
+# One run of each window test, with the plain build (CI runs the suite twice).
+grep -q '^MINSURF_SANITIZE:BOOL=ON' "$1/CMakeCache.txt" 2>/dev/null && skip "the window tests run with the plain build"
 for tool in Xvfb:xvfb xdotool:xdotool xwininfo:x11-utils import:imagemagick compare:imagemagick convert:imagemagick; do
   command -v ${tool%%:*} >/dev/null || skip "no ${tool%%:*} (Debian's ${tool#*:})"
 done
