@@ -13,9 +13,11 @@
 #include "app/state.h"
 #include "app/title.h"
 #include "device/system/ends.h"
+#include "device/system/options.h"
 #include "lib/tolm.h"
 
-int main() {
+int main(int argc, char** argv) {
+  programoptions(argc, argv);  // none given: the settings as the environment has them
   const int16_t vga = 12, font16 = 1, quiet = 1;
   grabin(vga, "", font16, quiet);
   textN = std::string(1, '2');

@@ -26,6 +26,7 @@
 #include "device/capture/raster.h"
 #include "device/capture/recording.h"
 #include "device/sound/soundqueue.h"
+#include "device/system/options.h"
 #include "device/system/settings.h"
 
 std::string programname() { return program_invocation_short_name; }
@@ -144,6 +145,7 @@ class sdlwindow : public hostbackend {
     SDL_SetWindowMinimumSize(window, 160, 120);
     if (!SDL_GetWindowSurface(window)) return false;
     SDL_StartTextInput();
+    if (programcommandline().fullscreen) togglefullscreen();
     return true;
   }
 
