@@ -2,7 +2,9 @@
 set(prefix "${CMAKE_INSTALL_PREFIX}")
 set(MINSURF_BIN "${prefix}/${MINSURF_BINDIR}")
 set(MINSURF_LIBEXEC "${prefix}/${MINSURF_LIBEXECDIR}/minsurf")
-set(here "${MINSURF_INSTALLING}/prefix")
+# A folder of this install's own: installs into other prefixes may run at once.
+string(MD5 this "$ENV{DESTDIR}${prefix}")
+set(here "${MINSURF_INSTALLING}/${this}")
 configure_file("${MINSURF_SOURCE_DIR}/desktop/minsurf-desktop.in" "${here}/minsurf-desktop" @ONLY)
 configure_file("${MINSURF_SOURCE_DIR}/desktop/org.example.minsurf.desktop.in" "${here}/org.example.minsurf.desktop" @ONLY)
 file(INSTALL DESTINATION "${prefix}/${MINSURF_LIBEXECDIR}/minsurf" TYPE PROGRAM FILES "${here}/minsurf-desktop")

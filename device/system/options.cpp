@@ -140,6 +140,9 @@ void programoptions(int argc, char** argv) {
     if (name == "keys-file") {
       std::string script;
       if (!readfile(value, script)) refuse(opt + " " + value + ": cannot be read");
+      // the file's last line break ends its line, it is no key
+      if (!script.empty() && script.back() == '\n') script.pop_back();
+      if (!script.empty() && script.back() == '\r') script.pop_back();
       value = script;
     }
     setenv(o->variable, value.c_str(), 1);
