@@ -55,6 +55,30 @@ else
   echo "skipped: man (man-db) is not installed"
 fi
 
+# The launcher of the menu entry runs the program in the pictures folder
+# (xdg-user-dir PICTURES), else in the home folder: a shot lands there.
+mkdir -p "$dir/fakebin" "$dir/home" "$dir/pictures"
+printf '#!/bin/sh\n[ "$1" = PICTURES ] && echo "%s"\n' "$dir/pictures" >"$dir/fakebin/xdg-user-dir"
+chmod +x "$dir/fakebin/xdg-user-dir"
+launcher=$prefix/libexec/minsurf/minsurf-desktop
+(cd / && env -u TOLM_SHOTS PATH="$dir/fakebin:$PATH" HOME="$dir/home" TOLM_VIDEO=none TOLM_KEYS='{wait}{shot menu}{esc}{esc}' \
+  "$launcher" >/dev/null 2>&1)
+[ -f "$dir/pictures/menu.png" ] || fail "the launcher did not run minsurf in the pictures folder"
+rm -f "$dir/fakebin/xdg-user-dir"
+(cd / && env -u TOLM_SHOTS PATH="$dir/fakebin" HOME="$dir/home" TOLM_VIDEO=none TOLM_KEYS='{wait}{shot menu}{esc}{esc}' \
+  "$launcher" >/dev/null 2>&1)
+[ -f "$dir/home/menu.png" ] || fail "with no pictures folder the launcher did not run minsurf in the home folder"
+
+# The icon is the generator's: its drawing made anew is the one installed.
+if /usr/bin/python3 -c 'import PIL' 2>/dev/null; then
+  mkdir -p "$dir/icons"
+  /usr/bin/python3 "$src/tools/icongen.py" "$dir/icons" || fail "tools/icongen.py"
+  cmp -s "$dir/icons/minsurf.svg" "$prefix/share/icons/hicolor/scalable/apps/minsurf.svg" ||
+    fail "the installed minsurf.svg is not what tools/icongen.py draws"
+else
+  echo "skipped: the icon made anew (no python3-pil)"
+fi
+
 # A whole session, from / with the installed program and from the build.
 session='{wait}{esc}10{enter}{esc}1.2{enter}{esc}1{enter}{enter}{enter}{wait}{shot result}{esc}'
 mkdir -p "$dir/installed" "$dir/built"
