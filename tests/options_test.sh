@@ -56,7 +56,8 @@ run 4 - err "=minsurf: --headless takes no value $help" --headless=yes
 run 4 - err "=minsurf: --mute takes no value $help" --mute=on
 run 4 - err "~minsurf: --shots must be a folder to write shots in: $dir/none" --headless --shots "$dir/none"
 run 4 - err "~minsurf: --record must be a file in a folder to write in: $dir/none" --headless --record "$dir/none/r.gif"
-run 4 - err "=minsurf: --keys-file $dir/none: cannot be read $help" --keys-file "$dir/none"
+run 4 - err "=minsurf: --keys-file $dir/none: cannot be read: No such file or directory $help" --keys-file "$dir/none"
+run 4 - err "=minsurf: --keys-file $dir: cannot be read: Is a directory $help" --keys-file "$dir"
 run 4 - err "~--textlog must be a file to write the text log in: $dir/none/log" --headless --keys '' --textlog "$dir/none/log"
 run 4 - err "~key script, character 1:" --headless --keys '{bogus}'
 # The environment's own refusals stay as they are without options.

@@ -1,10 +1,13 @@
 // The command line of minsurf and --help, --version of the other programs.
 #include "device/system/options.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -95,12 +98,21 @@ const option* find(const std::string& name) {
   return nullptr;
 }
 
-// The whole of a key file, or the reason it cannot be read.
-bool readfile(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+// The whole of a key file into text: "" when read, else why it cannot be.
+std::string readfile(const std::string& path, std::string& text) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::strerror(errno);
+  char buf[4096];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      std::string why = n < 0 ? std::strerror(errno) : "";
+      ::close(fd);
+      return why;
+    }
+    text.append(buf, std::size_t(n));
+  }
 }
 
 }  // namespace
@@ -139,7 +151,8 @@ void programoptions(int argc, char** argv) {
     if (value.empty() && name != "keys") refuse(opt + " needs a value: " + o->value);
     if (name == "keys-file") {
       std::string script;
-      if (!readfile(value, script)) refuse(opt + " " + value + ": cannot be read");
+      std::string why = readfile(value, script);
+      if (!why.empty()) refuse(opt + " " + value + ": cannot be read: " + why);
       // the file's last line break ends its line, it is no key
       if (!script.empty() && script.back() == '\n') script.pop_back();
       if (!script.empty() && script.back() == '\r') script.pop_back();
@@ -181,9 +194,4 @@ void aboutoptions(int argc, char** argv, const char* text, bool operands) {
     }
     if (!operands) leave(stderr, program + ": " + what + " (see " + program + " --help)\n", 4);
   }
-}
-
-void optionsreset() {
-  given = {};
-  bysetting.clear();
 }

@@ -26,6 +26,3 @@ std::string settingname(const char* variable);
 // any (operands); else any other is refused with status 4. The usage's second
 // word names the program ("usage: banner ...").
 void aboutoptions(int argc, char** argv, const char* usage, bool operands);
-
-// Tests: forget the options given.
-void optionsreset();
