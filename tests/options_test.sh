@@ -52,6 +52,7 @@ run 4 - err "=minsurf: --fps $fpswords $help" --fps=fast
 run 4 - err "=minsurf: --fps $fpswords $help" --fps 10001
 run 4 - err "=minsurf: --fps $fpswords $help" --headless --fps -1
 run 4 - err "=minsurf: --adapter must be cga, ega or vga (the default) $help" --headless --adapter svga
+run 4 - err "=minsurf: --lang must be ru (Russian, the default) or en (English) $help" --headless --lang xx
 run 4 - err "=minsurf: --headless takes no value $help" --headless=yes
 run 4 - err "=minsurf: --mute takes no value $help" --mute=on
 run 4 - err "~minsurf: --shots must be a folder to write shots in: $dir/none" --headless --shots "$dir/none"
@@ -70,6 +71,8 @@ run 3 "TOLM_VIDEO=none TOLM_ADAPTER=svga" err "$ended" --adapter=vga --keys ''
 # (the program needs the VGA's mode 12: on a CGA its start is refused)
 run 2 "TOLM_VIDEO=none TOLM_ADAPTER=vga" err "~Illegal function call" --adapter cga --keys ''
 run 3 "TOLM_VIDEO=none TOLM_KEYS={bogus}" err "$ended" --keys ''
+run 3 "TOLM_VIDEO=none TOLM_LANG=ru" err "$ended" --lang=en --textlog "$dir/en.log" --keys '{wait}'
+grep -q "Teaching edition" "$dir/en.log" || fail "--lang=en over TOLM_LANG=ru: no English on the screen"
 run 3 "TOLM_VIDEO=none TOLM_KEYS=" err "$ended" --
 run 0 "TOLM_VIDEO=none TOLM_SHOTS=$dir/b" err "=" --shots "$dir/a" --keys-file "$dir/keys"
 [ -f "$dir/a/end.png" ] && [ ! -f "$dir/b/end.png" ] || fail "--shots: end.png not in the option's folder alone"

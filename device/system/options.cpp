@@ -51,7 +51,7 @@ const char* const usage =
     "  --mute             start with the sound off (as Ctrl+F8)\n"
     "  --record FILE.gif  record the whole run as an animated GIF  TOLM_RECORD\n"
     "  --adapter ADAPTER  cga, ega or vga (default)                TOLM_ADAPTER\n"
-    "  --lang LANG        ru (default) or en                       TOLM_LANG\n"
+    "  --lang LANG        ru (Russian, default) or en (English)    TOLM_LANG\n"
     "  --shots DIR        folder of shots, screenshots, recordings TOLM_SHOTS\n"
     "  --textlog FILE     a line for every text drawn              TOLM_TEXTLOG\n"
     "  --keys SCRIPT      keys typed on your behalf                TOLM_KEYS\n"
