@@ -5,7 +5,8 @@
 // and the result screen. It ends only by the user's answers (an empty or
 // non-positive number of variables, a zero coordinate, Esc in a choice, during
 // the search or on the result screen), by Ctrl+Break between its steps, or by
-// a fault the library reports.
+// a fault the library reports. Its options come first: each sets a setting
+// (device/system/options.h), --help and --version answer and end.
 #include <cmath>
 #include <string>
 
@@ -13,9 +14,11 @@
 #include "app/state.h"
 #include "app/title.h"
 #include "device/system/ends.h"
+#include "device/system/options.h"
 #include "lib/tolm.h"
 
-int main() {
+int main(int argc, char** argv) {
+  programoptions(argc, argv);  // none: the settings as the environment has them
   const int16_t vga = 12, font16 = 1, quiet = 1;
   grabin(vga, "", font16, quiet);
   textN = std::string(1, '2');

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "device/system/options.h"
 #include "device/screen/display.h"
 #include "device/system/ends.h"
 #include "device/host/keyboard.h"
@@ -40,7 +41,13 @@ static void column(int x, int y, int step, const char* fontname) {
   }
 }
 
-int main() {
+int main(int argc, char** argv) {
+  aboutoptions(argc, argv,
+               "usage: banner [--help | --version]\n"
+               "The library's start-up banner with its melodies, then a page of its text in both\n"
+               "fonts and the character set 32..255. Any key ends it. Settings: the TOLM_*\n"
+               "variables, as for minsurf (minsurf --help).\n",
+               false);
   const int16_t detect = 0, font = 1, sound = 0;
   const int16_t type = grabin(detect, "", font, sound);
   int16_t mode = 0;

@@ -5,13 +5,19 @@
 // Ctrl+Break, an interrupt signal or the end of a key script end it as well.
 #include <string>
 
+#include "device/system/options.h"
 #include "device/system/ends.h"
 #include "device/system/files.h"
 #include "device/host/host.h"
 #include "device/host/keyboard.h"
 #include "device/system/numtext.h"
 
-int main() {
+int main(int argc, char** argv) {
+  aboutoptions(argc, argv,
+               "usage: fileends [--help | --version]\n"
+               "Writes TEMP's ends.bin (every byte value, then 40000 more), then ends as a key\n"
+               "chooses: e progend, s progstop, o overflow. Settings: the TOLM_* variables.\n",
+               false);
   hoststart();
   std::string name = envget("TEMP") + "\\ends.bin";
   name.resize(std::max<std::size_t>(name.size(), 40), ' ');  // a blank-padded name field

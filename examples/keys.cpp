@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "device/system/options.h"
 #include "device/screen/display.h"
 #include "device/system/ends.h"
 #include "device/host/host.h"
@@ -48,7 +49,12 @@ static std::string describe(const std::string& k) {
   return line;
 }
 
-int main() {
+int main(int argc, char** argv) {
+  aboutoptions(argc, argv,
+               "usage: keys [--help | --version]\n"
+               "Mode 12 with a few drawing primitives, then the key text of every key pressed,\n"
+               "until Esc. Settings: the TOLM_* variables, as for minsurf (minsurf --help).\n",
+               false);
   hoststart();
   scrmode(12);
   primitives();

@@ -3,6 +3,7 @@
 // Ctrl+F8 mutes and unmutes. Any key ends it.
 #include <string>
 
+#include "device/system/options.h"
 #include "device/screen/display.h"
 #include "device/system/ends.h"
 #include "device/host/host.h"
@@ -28,7 +29,12 @@ static void play(int& row, const char* where, const char* music) {
   ++row;
 }
 
-int main() {
+int main(int argc, char** argv) {
+  aboutoptions(argc, argv,
+               "usage: music [--help | --version]\n"
+               "Every music string of the library, the background queue's note count as it\n"
+               "drains, then the beep. Ctrl+F8 mutes. Any key ends it.\n",
+               false);
   hoststart();
   scrmode(0);
   txtcolor(15, 1);

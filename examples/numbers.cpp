@@ -14,6 +14,7 @@
 #include <iostream>
 #include <string>
 
+#include "device/system/options.h"
 #include "device/system/ends.h"
 #include "device/system/numtext.h"
 
@@ -65,7 +66,15 @@ static std::string answer(char op, const std::string& arg) {
   }
 }
 
-int main() {
+int main(int argc, char** argv) {
+  aboutoptions(argc, argv,
+               "usage: numbers [--help | --version] < REQUESTS\n"
+               "The number conversions as a filter, one request a line:\n"
+               "  f HHHHHHHH          numtext of the single with these bits\n"
+               "  d HHHHHHHHHHHHHHHH  numtext of the double with these bits\n"
+               "  t HH..              textnum of the text with these bytes (- empty)\n"
+               "  r HHHHHHHHHHHHHHHH  realint of the double\n",
+               false);
   endsthrow(true);
   std::ios::sync_with_stdio(false);
   std::string line;

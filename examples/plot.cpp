@@ -4,11 +4,17 @@
 // (see gi2svg), the quality modes leave it in the raster page.
 #include <cmath>
 
+#include "device/system/options.h"
 #include "device/system/ends.h"
 #include "device/host/keyboard.h"
 #include "lib/tolm.h"
 
-int main() {
+int main(int argc, char** argv) {
+  aboutoptions(argc, argv,
+               "usage: plot [--help | --version]\n"
+               "A small picture in the output mode chosen at its menu; mode 8 leaves it in\n"
+               "TEMP's temp.gi (gi2svg makes an SVG of it). Any key ends it.\n",
+               false);
   int16_t screen = 0, font = 1, quiet = 1;
   grabin(screen, "", font, quiet);
 

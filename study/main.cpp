@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "device/system/ends.h"
+#include "device/system/options.h"
 #include "study/cases.h"
 #include "study/catenoid.h"
 #include "study/output.h"
@@ -41,7 +42,10 @@ const char* const usage =
     "  --out DIR      folder of the files (default the current one)\n"
     "  --jobs J       cases run at the same time (default: one per core)\n"
     "  --sweep        the least area against X1 for K values of X1 up to X1\n"
-    "  --points K     the K of --sweep, 2..200 (default 20)\n";
+    "  --points K     the K of --sweep, 2..200 (default 20)\n"
+    "  --help, --version  this text, the version\n"
+    "Exit status: 0 done, 1 a case or a file failed or the run was interrupted,\n"
+    "2 bad arguments.\n";
 
 const double largest = 1E+38;  // as the program's fields take them
 const int16_t fewestN = 2, mostN = 99;
@@ -193,6 +197,7 @@ std::string outpath(const studysettings& s, const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  aboutoptions(argc, argv, usage, true);
   studysettings s;
   try {
     s = parsearguments(argc, argv);

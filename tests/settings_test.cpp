@@ -134,6 +134,21 @@ TEST(Settings, ARecordingFolderThatTakesNoFilesIsRefused) {
   std::filesystem::remove_all(dir);
 }
 
+// The command line reads the refusal to name its own option: the settings
+// then leave the telling to it and no longer end the program themselves.
+TEST(Settings, ARefusalReadAsSuchIsNotToldAgain) {
+  {
+    setting s("TOLM_FPS", "fast");
+    EXPECT_EQ(settingsrefusal(), "TOLM_FPS must be a number of frames a second, 0 for no limit");
+    programended e = ending([] { settings(); });
+    EXPECT_EQ(e.status, -1);
+    EXPECT_EQ(settings().fps, -1);  // the refused value at its default
+  }
+  setting s("TOLM_FPS", "12");
+  EXPECT_EQ(settingsrefusal(), "");
+  EXPECT_EQ(settings().fps, 12);
+}
+
 TEST(Settings, ReadOnceUntilReloaded) {
   setting s("TOLM_TEXTLOG", "/first");
   EXPECT_EQ(settings().textlog, "/first");

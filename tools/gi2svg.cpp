@@ -12,9 +12,18 @@
 #include <string>
 
 #include "device/capture/shotfile.h"
+#include "device/system/options.h"
 #include "tools/picturefile/picturefile.h"
 
+static const char* const usage =
+    "usage: gi2svg IN.gi OUT.svg\n"
+    "The picture-description file IN.gi (plot's temp.gi) as the SVG drawing OUT.svg,\n"
+    "written whole or not at all.\n"
+    "Exit status: 0 written, 1 unreadable or malformed IN.gi or OUT.svg not written,\n"
+    "2 wrong usage.\n";
+
 int main(int argc, char** argv) {
+  aboutoptions(argc, argv, usage, true);
   if (argc != 3) {
     std::fprintf(stderr, "usage: gi2svg IN.gi OUT.svg\n");
     return 2;

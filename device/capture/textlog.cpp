@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "device/system/ends.h"
+#include "device/system/options.h"
 #include "device/system/settings.h"
 
 static int fd = -1;
@@ -19,7 +20,7 @@ static bool started = false;
 static std::string name;
 
 [[noreturn]] static void refuse(const std::string& why) {
-  progexit(4, "TOLM_TEXTLOG must be a file to write the text log in: " + name + " " + why);
+  progexit(4, settingname("TOLM_TEXTLOG") + " must be a file to write the text log in: " + name + " " + why);
 }
 
 void textlogstart() {

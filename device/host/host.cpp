@@ -14,6 +14,7 @@
 #include "device/host/keyscript.h"
 #include "device/host/pace.h"
 #include "device/capture/recording.h"
+#include "device/system/options.h"
 #include "device/system/settings.h"
 #include "device/capture/shots.h"
 #include "device/sound/soundqueue.h"
@@ -99,6 +100,7 @@ void hoststart() {
   windowed = backend->windowed();
   beats = settings().fps >= 0 ? settings().fps : windowed ? 30 : 0;
   pacereset(schedule, beats);
+  if (programcommandline().mute) soundmute(true);
   backend->retitle(beats);
   if (settings().keysgiven) keyscriptset(settings().keys);
   lastpresent = lastpump = clockstart = steadyclock::now();

@@ -28,6 +28,7 @@
 #include "device/capture/raster.h"
 #include "device/capture/recording.h"
 #include "device/sound/soundqueue.h"
+#include "device/system/options.h"
 #include "device/system/settings.h"
 
 std::string programname() { return program_invocation_short_name; }
@@ -185,6 +186,7 @@ class sdlwindow : public hostbackend {
       return false;
     }
     SDL_StartTextInput();
+    if (programcommandline().fullscreen) togglefullscreen();
     return true;
   }
 

@@ -95,15 +95,29 @@ static runsettings read() {
 
 static runsettings current;
 static bool readyet = false;
+static bool told = false;  // the refusal has ended the program
+
+static void load() {
+  if (readyet) return;
+  fault.clear();
+  current = read();
+  readyet = true;
+  told = false;
+}
+
+const std::string& settingsrefusal() {
+  load();
+  told = true;
+  return fault;
+}
 
 // A refused value ends the program; the end itself (its snapshot) still sees
 // the other settings, the refused one at its default.
 const runsettings& settings() {
-  if (!readyet) {
-    fault.clear();
-    current = read();
-    readyet = true;
-    if (!fault.empty()) progexit(4, fault);
+  load();
+  if (!fault.empty() && !told) {
+    told = true;
+    progexit(4, fault);
   }
   return current;
 }

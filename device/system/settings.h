@@ -26,5 +26,9 @@ struct runsettings {
 
 const runsettings& settings();
 
+// The refusal of the settings ("" none), read as settings() reads them but
+// without ending the program: the caller tells it, settings() no longer does.
+const std::string& settingsrefusal();
+
 // Tests: read the environment anew after changing it.
 void settingsreload();
