@@ -58,9 +58,12 @@ static runsettings read() {
   s.headless = oneof("TOLM_VIDEO", {"none"}, "none (headless) or not set (a window)") == "none";
   std::string fps = env("TOLM_FPS");
   if (!fps.empty()) {
-    char* rest = nullptr;
-    long n = std::strtol(fps.c_str(), &rest, 10);
-    if (*rest || n < 0 || n > 10000) {
+    // Digits only: a blank or a sign at either end is refused, as the other
+    // settings refuse theirs.
+    bool digits = true;
+    for (char c : fps) digits = digits && c >= '0' && c <= '9';
+    long n = digits ? std::strtol(fps.c_str(), nullptr, 10) : -1;
+    if (n < 0 || n > 10000) {
       if (fault.empty()) fault = "TOLM_FPS must be a number of frames a second, 0 for no limit";
     } else {
       s.fps = int(n);
