@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <thread>
 
 #include "device/screen/display.h"
 #include "device/system/ends.h"
@@ -137,17 +136,20 @@ void hostpump() {
 }
 
 // A newly drawn state waits for its deadline; a window takes its events meanwhile.
+// A signal cuts the wait short at any pace: the program ends from here.
 static void holduntil(steadyclock::time_point due) {
   for (auto now = steadyclock::now(); now < due; now = steadyclock::now()) {
+    signalcheck();
     auto left = due - now;
     int ms = int(std::chrono::duration_cast<milliseconds>(left).count());
     if (backend->windowed() && ms > 0) {
-      backend->pump(ms);
+      backend->pump(ms < 10 ? ms : 10);
       lastpump = steadyclock::now();
     } else {
-      std::this_thread::sleep_for(left);
+      signalwait(std::chrono::duration<double>(left).count());
     }
   }
+  signalcheck();
 }
 
 // Polls with nothing new to show read no clock: headless they have nothing to do,
@@ -187,7 +189,7 @@ void hostidle() {
     backend->pump(wait);
     lastpump = steadyclock::now();
   } else if (sleepleft > 0) {
-    std::this_thread::sleep_for(milliseconds(wait));
+    signalwait(wait / 1000.0);
   }
 }
 
@@ -220,7 +222,7 @@ static void halt() {
     if (backend->windowed()) {
       backend->pump(sleepleft > 0 && sleepleft < 10 ? sleepleft : 10);
     } else if (sleepleft > 0) {
-      std::this_thread::sleep_for(milliseconds(sleepleft < 10 ? sleepleft : 10));
+      signalwait((sleepleft < 10 ? sleepleft : 10) / 1000.0);
     } else if (keyscriptdone()) {
       breakcheck();  // a Ctrl+Break the script typed last
       progexit(3, "key script ended");  // nothing can come to resume it
