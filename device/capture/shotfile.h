@@ -15,3 +15,11 @@ bool shotsave(const std::string& path, const std::string& bytes);
 
 // The one line on standard error: "shot PATH not written: WHY".
 void shotfailed(const std::string& path, const std::string& why);
+
+// ".NAME.PID-N" + ending in the folder of path: hidden, and no other process's.
+// A long NAME is shortened so that the whole stays within the folder's limit of
+// a name: it fits wherever NAME does.
+std::string hiddenname(const std::string& path, int n, const std::string& ending);
+
+// A device, a pipe or a socket already there: written in place, never renamed over.
+bool inplace(const std::string& path);

@@ -67,11 +67,20 @@ void hostend() {
   }
 }
 static const bool endregistered = (atend(hostend, false, true), true);
+static void recordend();
+static const bool recordregistered = (atend(recordend, false, true), true);  // a GIF needs no display
 
 // Every end that writes files out finishes a recording, the screen as the end
 // left it (a report, say) its last present. It runs before hostend, registered
-// after it.
+// after it. A run that ends before the host has started (a fault of its first
+// call) is recorded too: one frame, the screen as the end left it; a start
+// refused (status 4) records nothing.
 static void recordend() {
+  if (!started) {
+    if (endingstatus() == 4) return;
+    recordclock(paceseconds);
+    recordrun(false);
+  }
   if (!recording()) return;
   if (screen.generation != shown) {
     recordpresent();
@@ -79,6 +88,20 @@ static void recordend() {
   }
   recordfinish();
 }
+
+// A shot of the key script that is the text log, the recording or the end
+// snapshot is refused with the settings, before any of them is opened: none
+// overwrites another.
+static std::string shotsclash(const runsettings& s) {
+  if (!s.keysgiven) return "";
+  std::string folder = s.shots.empty() ? "" : s.shots.back() == '/' ? s.shots : s.shots + "/";
+  for (const auto& [step, file] : keyscriptfiles(s.keys)) {
+    std::string line = outputclash(s, step + " of TOLM_KEYS " + folder + file, folder + file);
+    if (!line.empty()) return line;
+  }
+  return "";
+}
+static const bool clashregistered = (settingscheck(shotsclash), true);
 
 void hoststart() {
   if (started) return;
@@ -100,7 +123,6 @@ void hoststart() {
   lastpresent = lastpump = clockstart = steadyclock::now();
   recordclock(paceseconds);
   recordrun();
-  atend(recordend, false, true);  // a GIF needs no display: written also when it is lost
 }
 
 // Decided once, by the setting: a window that cannot open ends the program.

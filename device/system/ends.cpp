@@ -144,6 +144,7 @@ static std::string shown;    // what standard error shows of a report written on
 static bool exiting = false; // progexit under way: its status and report
 static int endstatus = 0;
 static std::string endreport;
+int endingstatus() { return exiting ? endstatus : -1; }
 
 // The report on standard error: the text screen down to its last written line,
 // or the report alone.

@@ -36,6 +36,7 @@ void interruptsunforced();
 bool interrupted();
 void interruptsforget();
 bool endbysignal();                                // the end in progress is a signal's
+int endingstatus();                                // the status of the end in progress (-1: none)
 
 // A service registers its clean-up when it starts; every end runs them, the last
 // registered first. A step alsothrown runs also when the end throws (tests), so
