@@ -49,21 +49,37 @@ static std::string straight(const std::string& path, const std::string& bytes) {
   return err ? std::strerror(err) : "";
 }
 
-std::string shotwrite(const std::string& path, const std::string& bytes) {
+std::string shotpart(const std::string& path, const std::string& bytes, std::string& part) {
+  part.clear();
   if (path.empty() || path.back() == '/') return std::strerror(EISDIR);
   if (inplace(path)) return straight(path, bytes);
-  std::string part;
   int fd = -1;
   for (int n = 0; fd < 0 && n < 100; ++n) {
     part = hiddenname(path, n, ".part");
     fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return std::strerror(errno);
+    if (fd < 0 && errno != EEXIST) break;
   }
-  if (fd < 0) return std::strerror(EEXIST);
+  if (fd < 0) {
+    int err = errno;
+    part.clear();
+    return std::strerror(err);
+  }
   int err = writeall(fd, bytes);
   if (::close(fd) != 0 && !err && errno != EINTR) err = errno;
-  if (!err && ::rename(part.c_str(), path.c_str()) != 0) err = errno;
   if (err) {
+    ::unlink(part.c_str());
+    part.clear();
+    return std::strerror(err);
+  }
+  return "";
+}
+
+std::string shotwrite(const std::string& path, const std::string& bytes) {
+  std::string part;
+  std::string why = shotpart(path, bytes, part);
+  if (!why.empty() || part.empty()) return why;
+  if (::rename(part.c_str(), path.c_str()) != 0) {
+    int err = errno;
     ::unlink(part.c_str());
     return std::strerror(err);
   }

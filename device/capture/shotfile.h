@@ -9,6 +9,12 @@
 // "" when written, else the reason it was not (e.g. "No space left on device").
 std::string shotwrite(const std::string& path, const std::string& bytes);
 
+// The first half of shotwrite: every byte under a hidden temporary name beside
+// path, left for the caller to rename (part: its name; "" when path is a device
+// or a pipe, written in place). "" when written, else the reason; nothing is
+// left behind then.
+std::string shotpart(const std::string& path, const std::string& bytes, std::string& part);
+
 // As shotwrite, and a file that cannot be written is told in one line on
 // standard error, naming it and the reason. True when written.
 bool shotsave(const std::string& path, const std::string& bytes);
