@@ -39,6 +39,13 @@ ended 4
 [ "$(cat "$work/nopipe.out")" = "TOLM_RECORD must be a file to record the run in: $work/fifo cannot be written: a pipe that nobody reads" ] ||
   fail "said: $(cat "$work/nopipe.out")"
 
+name="a folder"
+mkdir -p "$work/afolder"
+rec "$work/folder" '{wait}a{wait}{esc}' TOLM_RECORD="$work/afolder"
+ended 4
+[ "$(cat "$work/folder.out")" = "TOLM_RECORD must be a file to record the run in: $work/afolder cannot be written: Is a directory" ] ||
+  fail "said: $(cat "$work/folder.out")"
+
 # Names up to the longest a folder takes.
 for n in 200 250 251 255; do
   name="name of $n"

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "device/capture/shotfile.h"
@@ -41,6 +42,11 @@ bool gifrecorder::start(const std::string& p, std::string& why) {
   path = p;
   temp.clear();
   int fd = -1;
+  struct stat st;
+  if (p.empty() || p.back() == '/' || (stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) {
+    why = std::strerror(EISDIR);  // found now, not when the recording is renamed over it
+    return false;
+  }
   if (inplace(p)) {
     // A device or a pipe is written as it is; a pipe only while someone reads it.
     fd = open(p.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
