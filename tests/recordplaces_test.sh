@@ -60,7 +60,7 @@ done
 # Two runs recording one file at the same time: each into a temporary file of
 # its own; the one that ends last renames its whole recording into place.
 name="two recorders"
-rec "$work/first" '{wait}a{sleep 1500}b{wait}{esc}' TOLM_RECORD="$work/shared.gif" &
+rec "$work/first" '{wait}a{sleep 3000}b{wait}{esc}' TOLM_RECORD="$work/shared.gif" &
 first=$!
 sleep 0.5
 rec "$work/second" '{wait}x{wait}{esc}' TOLM_RECORD="$work/shared.gif"
