@@ -1,5 +1,5 @@
 // A signal cuts every wait short: a long note of the music, a wait of the
-// pace; the end then runs in order, as after Ctrl+Break, from the wait itself.
+// pace, a {sleep} of the key script; the end then runs in order, as after Ctrl+Break, from the wait itself.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -10,6 +10,8 @@
 #include <thread>
 
 #include "device/host/host.h"
+#include "device/host/keyboard.h"
+#include "device/host/keyscript.h"
 #include "device/screen/display.h"
 #include "device/sound/sound.h"
 #include "device/system/ends.h"
@@ -47,6 +49,12 @@ TEST(SignalWaits, EveryWaitEndsAtTheSignal) {
            ++screen.generation;
            hostpoll();
          }
+       }},
+      // A key script that sleeps before its key, the program waiting for it.
+      {"a {sleep} of the key script",
+       [] {
+         keyscriptset("{sleep 5000}a");
+         keywait();
        }},
   };
   for (const auto& w : waits) {

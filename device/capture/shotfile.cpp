@@ -13,7 +13,11 @@ std::string hiddenname(const std::string& path, int n, const std::string& ending
   std::size_t slash = path.rfind('/');
   std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  std::string tail = "." + std::to_string(::getpid()) + "-" + std::to_string(n) + ending;
+  std::string tail(1, '.');
+  tail += std::to_string(::getpid());
+  tail += '-';
+  tail += std::to_string(n);
+  tail += ending;
   // The folder's own limit of a name (255 bytes where it cannot be asked).
   long most = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
   if (most <= 0) most = 255;
