@@ -3,6 +3,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -159,6 +160,40 @@ class progressbar {
   std::chrono::steady_clock::time_point begun_;
 };
 
+// The case in a child process of its own, its result written to fds[1]. The
+// signals are held off while it is made, so that a signal to the parent is the
+// parent's alone: the child starts with no flag raised, ignores the signals
+// (the parent ends it) and dies with the parent. A fork that fails for want of
+// processes is tried again a few times.
+pid_t startcase(const std::string& temp, const studycase& c, const int fds[2]) {
+  sigset_t ends, before;
+  sigemptyset(&ends);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ends, sig);
+  sigprocmask(SIG_BLOCK, &ends, &before);
+  pid_t parent = getpid(), pid = -1;
+  for (int tries = 0; tries < 5; ++tries) {
+    pid = fork();
+    if (pid >= 0 || (errno != EAGAIN && errno != ENOMEM)) break;
+    if (tries < 4) usleep(useconds_t(20000) << tries);  // 20, 40, 80, 160 ms
+  }
+  if (pid == 0) {
+    interruptsforget();
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) signal(sig, SIG_IGN);
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(1);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    close(fds[0]);
+    setenv("TEMP", temp.c_str(), 1);
+    writepipe(fds[1], encoderesult(runcase(c)));
+    close(fds[1]);
+    _exit(0);
+  }
+  int err = errno;
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  errno = err;
+  return pid;
+}
+
 }  // namespace
 
 std::vector<caseresult> runcases(const std::vector<studycase>& cases, int jobs,
@@ -181,7 +216,7 @@ std::vector<caseresult> runcases(const std::vector<studycase>& cases, int jobs,
   while (next < order.size() || !now.empty()) {
     // Interrupted (the first SIGINT or SIGTERM only raises the flag): the cases
     // running are ended at once, and no more are started.
-    if (interruptpending()) {
+    if (interrupted()) {
       for (running& r : now) {
         kill(r.pid, SIGKILL);
         close(r.fd);
@@ -201,21 +236,17 @@ std::vector<caseresult> runcases(const std::vector<studycase>& cases, int jobs,
       int fds[2];
       if (pipe(fds) != 0) {
         results[i].fault = std::string("no pipe: ") + std::strerror(errno);
+        rmdir(temp.c_str());
         shown.caseended(casecost(cases[i]));
         continue;
       }
-      pid_t pid = fork();
-      if (pid == 0) {
-        close(fds[0]);
-        setenv("TEMP", temp.c_str(), 1);
-        writepipe(fds[1], encoderesult(runcase(cases[i])));
-        close(fds[1]);
-        _exit(0);
-      }
+      pid_t pid = startcase(temp, cases[i], fds);
       close(fds[1]);
       if (pid < 0) {
+        int err = errno;
         close(fds[0]);
-        results[i].fault = std::string("no process: ") + std::strerror(errno);
+        rmdir(temp.c_str());
+        results[i].fault = std::string("no process: ") + std::strerror(err);
         shown.caseended(casecost(cases[i]));
         continue;
       }
@@ -224,7 +255,8 @@ std::vector<caseresult> runcases(const std::vector<studycase>& cases, int jobs,
     if (now.empty()) continue;
     std::vector<pollfd> fds;
     for (const running& r : now) fds.push_back({r.fd, POLLIN, 0});
-    if (poll(fds.data(), fds.size(), -1) < 0) {
+    // A signal between the look at the flag and the poll is seen within 0.1 s.
+    if (poll(fds.data(), fds.size(), 100) < 0) {
       if (errno == EINTR) continue;
       break;
     }

@@ -8,7 +8,10 @@
 //                       [--sweep [--points K]]
 //
 // Exit status: 0 done, 1 a case or a file failed or the run was interrupted
-// (SIGINT, SIGTERM: nothing is written then), 2 bad arguments.
+// (SIGINT, SIGTERM, SIGHUP, at any moment: nothing is written then, or, when
+// the signal comes as the files are renamed into place, all of them), 2 bad
+// arguments.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -176,9 +180,27 @@ std::string scratchfolder() {
   return buf.data();
 }
 
+// The scratch folder and all in it (the cases' folders too).
 void removefolder(const std::string& dir) {
-  std::remove((dir + "/temp.gi").c_str());
-  rmdir(dir.c_str());
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
+}
+
+// --out made with the folders above it where missing, and looked at before any
+// case runs: "" when files can be written in it, else what is wrong.
+std::string outfolderfault(const std::string& dir) {
+  for (std::size_t at = dir.find('/', 1);; at = dir.find('/', at + 1)) {
+    std::string upto = dir.substr(0, at);
+    if (!upto.empty() && mkdir(upto.c_str(), 0777) != 0 && errno != EEXIST)
+      return upto + ": " + std::strerror(errno);
+    if (at == std::string::npos) break;
+  }
+  struct stat st;
+  if (stat(dir.c_str(), &st) != 0) return dir + ": " + std::strerror(errno);
+  if (!S_ISDIR(st.st_mode)) return dir + " is not a folder";
+  if (faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+    return dir + " cannot be written in: " + std::strerror(errno);
+  return "";
 }
 
 // The N whose broken lines the picture shows: the first, the last and two between.
@@ -198,6 +220,9 @@ std::string outpath(const studysettings& s, const std::string& name) {
 
 int main(int argc, char** argv) {
   aboutoptions(argc, argv, usage, true);
+  // Every signal only raises the flag: the study ends itself, in order, at the
+  // next step (status 1, nothing written, no scratch left).
+  interruptsunforced();
   studysettings s;
   try {
     s = parsearguments(argc, argv);
@@ -212,8 +237,9 @@ int main(int argc, char** argv) {
   unsetenv("TOLM_KEYS");
   unsetenv("TOLM_SHOTS");
   unsetenv("TOLM_TEXTLOG");
-  if (mkdir(s.out.c_str(), 0777) != 0 && errno != EEXIST) {
-    std::fprintf(stderr, "minsurf-study: %s: %s\n", s.out.c_str(), std::strerror(errno));
+  std::string outfault = outfolderfault(s.out);
+  if (!outfault.empty()) {
+    std::fprintf(stderr, "minsurf-study: --out must be a folder to write in: %s\n", outfault.c_str());
     return 1;
   }
   std::string scratch = scratchfolder();
@@ -221,6 +247,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "minsurf-study: no temporary folder: %s\n", std::strerror(errno));
     return 1;
   }
+  auto stopped = [&scratch] {
+    outputdiscard();
+    removefolder(scratch);
+    std::fflush(stdout);
+    std::fprintf(stderr, "minsurf-study: interrupted: nothing written\n");
+    return 1;
+  };
 
   catenoid::rings exact = catenoid::analyse(s.X1, s.Y1);
   std::string analysis = exacttext(exact);
@@ -240,11 +273,7 @@ int main(int argc, char** argv) {
   auto begun = std::chrono::steady_clock::now();
   std::vector<caseresult> results = runcases(cases, s.jobs, scratch, isatty(2) != 0);
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
-  if (interruptpending()) {
-    removefolder(scratch);
-    std::fprintf(stderr, "minsurf-study: interrupted: nothing written\n");
-    return 1;
-  }
+  if (interrupted()) return stopped();
   std::vector<studyrow> rows;
   bool failed = false;
   for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -257,8 +286,11 @@ int main(int argc, char** argv) {
               std::min<int>(s.jobs, int(cases.size())));
   std::fflush(stdout);
 
+  // Every file is written under its temporary name first; only when all are
+  // there, and no signal came, are they renamed into place.
   std::vector<std::string> faults;
   std::string fault;
+  outputstage();
   const std::string name = s.sweep ? "sweep" : "study";
   if (!writewhole(outpath(s, name + ".csv"), csvtable(rows, s.sweep), fault))
     faults.push_back(fault);
@@ -273,11 +305,23 @@ int main(int argc, char** argv) {
     fault = linespicture(outpath(s, "lines"), exact, cases, results, fewN(s.Ns));
     if (!fault.empty()) faults.push_back(fault);
   }
+  if (interrupted()) return stopped();
+  if (outputwritefailed()) {
+    outputdiscard();
+    faults.push_back("nothing written");
+  } else {
+    for (const std::string& f : outputcommit()) faults.push_back(f);
+  }
   removefolder(scratch);
   for (const std::string& f : faults) std::fprintf(stderr, "minsurf-study: %s\n", f.c_str());
   for (std::size_t i = 0; i < cases.size(); ++i)
     if (!results[i].ok)
       std::fprintf(stderr, "minsurf-study: N = %d from the %s: %s\n", cases[i].N,
                    startname(cases[i].from).c_str(), results[i].fault.c_str());
+  // A signal while the files were put in place let them all be written.
+  if (interrupted()) {
+    std::fprintf(stderr, "minsurf-study: interrupted as the files were put in place: every one written\n");
+    return 1;
+  }
   return failed || !faults.empty() ? 1 : 0;
 }

@@ -243,10 +243,35 @@ TEST_F(EndsDeathTest, ALostDisplaySaysSoAndKeepsTheBytes) {
   EXPECT_EQ(contents(file), "kept");
 }
 
-TEST_F(EndsDeathTest, SecondInterruptLeavesAtOnceKeepingTheBytes) {
+// A second signal waits for the orderly end the first began; a third is the
+// forced way out, at once.
+TEST_F(EndsDeathTest, ThirdInterruptLeavesAtOnceKeepingTheBytes) {
   std::string p = file.string();
-  EXPECT_EXIT(realend(p, [] { std::raise(SIGINT); std::raise(SIGINT); std::abort(); }),
+  EXPECT_EXIT(realend(p, [] { std::raise(SIGINT); std::raise(SIGINT); std::raise(SIGINT); std::abort(); }),
               ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(contents(file), "kept");
+}
+
+TEST_F(EndsDeathTest, SecondInterruptWaitsForTheOrderlyEnd) {
+  std::string p = file.string();
+  EXPECT_EXIT(realend(p, [] { std::raise(SIGINT); std::raise(SIGTERM); breakcheck(); std::abort(); }),
+              ::testing::ExitedWithCode(0), "\\*Break\\*");
+  EXPECT_EQ(contents(file), "kept");
+}
+
+// An end under way: a second signal (here from one of the clean-ups) lets it finish.
+TEST_F(EndsDeathTest, ASignalDuringTheEndLetsItFinish) {
+  std::string p = file.string();
+  EXPECT_EXIT(realend(p,
+                      [] {
+                        atend([] {
+                          std::raise(SIGTERM);
+                          std::fputs("the end went on\n", stderr);
+                        });
+                        std::raise(SIGINT);
+                        breakcheck();
+                      }),
+              ::testing::ExitedWithCode(0), "the end went on.*\\*Break\\*");
   EXPECT_EQ(contents(file), "kept");
 }
 

@@ -116,4 +116,86 @@ done
 touch "$work/plainfile"
 run "$work/unused" 1 1 --n 2 --out "$work/plainfile/sub"
 [ "$status" -eq 1 ] || fail "unwritable folder: status $status"
+
+# --out: made with the folders above it; one that is no folder is refused
+# before any case runs.
+name="out made"
+run "$work/made" 1 1 --n 2,3 --out "$work/made/a b/c"
+[ "$status" -eq 0 ] || fail "status $status: $(cat "$work/made.err")"
+[ -s "$work/made/a b/c/study.csv" ] || fail "no study.csv in the folder made"
+name="out a file"
+run "$work/outfile" 1 1 --n 2,3,50 --out "$work/plainfile"
+[ "$status" -eq 1 ] || fail "status $status"
+grep -qF -- "--out must be a folder to write in: $work/plainfile is not a folder" "$work/outfile.err" ||
+  fail "said: $(cat "$work/outfile.err")"
+grep -q 'cases in' "$work/outfile.out" && fail "the cases ran first"
+
+# Signals at any moment: status 1 and nothing of the run's in --out, no scratch
+# folder left, no case's "*Break*". While the files are written: exact.txt is a
+# pipe here, and the study waits on it until a reader comes, after the signals.
+scratch=$(mktemp -d /tmp/msXXXXXX)
+trap 'rm -rf "$work" "$scratch"' EXIT
+name=signals
+while read -r when signals gap; do
+  name="signals: $signals during the $when"
+  dir="$work/sig-$when-$signals"
+  mkdir -p "$dir/out"
+  if [ "$when" = writes ]; then
+    mkfifo "$dir/out/exact.txt"
+    args=(1 1 --n 2,3)
+  else
+    args=(1.2 1 --sweep --points 100 --n 20,30,40 --jobs 8)
+  fi
+  (cd "$dir" && TMPDIR=$scratch exec "$study" "${args[@]}" --out "$dir/out" >"$dir.out" 2>"$dir.err") &
+  pid=$!
+  if [ "$when" = writes ]; then
+    for _ in $(seq 300); do grep -q 'cases in' "$dir.out" && break; sleep 0.05; done
+    sleep 0.2
+  else
+    sleep 0.3
+  fi
+  for k in $(seq "$signals"); do
+    kill -INT "$pid" 2>/dev/null
+    sleep "$gap"
+  done
+  [ "$when" = writes ] && timeout 20 cat "$dir/out/exact.txt" >/dev/null
+  status=0
+  wait "$pid" || status=$?
+  [ "$status" -eq 1 ] || fail "status $status"
+  grep -q 'interrupted: nothing written' "$dir.err" || fail "said: $(cat "$dir.err")"
+  grep -qF '*Break*' "$dir.err" && fail "a case said *Break*"
+  left=$(ls -A "$dir/out" | grep -vx exact.txt)
+  [ -z "$left" ] || fail "written: $left"
+  [ -z "$(ls -A "$scratch")" ] || fail "scratch left: $(ls -A "$scratch"/*)"
+  rm -rf "${scratch:?}"/*
+done <<'TABLE'
+writes 1 0
+writes 2 0.02
+writes 3 0.001
+cases 1 0
+cases 2 0.001
+cases 2 0.02
+TABLE
+
+# No more processes to be had: each fork tried again, then given up; the case
+# folders go with the scratch folder.
+name="fork fails"
+as=()
+if [ "$(id -u)" -eq 0 ]; then
+  setpriv --reuid=65534 --regid=65534 --clear-groups true 2>/dev/null && as=(setpriv --reuid=65534 --regid=65534 --clear-groups) || as=(skip)
+fi
+if [ "${as[0]:-}" = skip ]; then
+  echo "no other user to run as: the fork case skipped"
+else
+  chmod 777 "$scratch"
+  mkdir -p "$work/nofork"
+  chmod 777 "$work/nofork"
+  chmod 711 "$work"
+  status=0
+  (cd "$work/nofork" && ulimit -u 1 && TMPDIR=$scratch exec "${as[@]}" "$study" 1 1 --n 2,3,5,10 \
+    >"$work/nofork.out" 2>"$work/nofork.err") || status=$?
+  [ "$status" -eq 1 ] || fail "status $status"
+  grep -q 'no process' "$work/nofork.err" || fail "said: $(cat "$work/nofork.err")"
+  [ -z "$(ls -A "$scratch")" ] || fail "scratch left: $(ls -A "$scratch"/*)"
+fi
 finish

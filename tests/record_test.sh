@@ -79,22 +79,25 @@ if t != round(presents * 100 / 30):
 PY
 
 # A full disk (a file size limit) fails the recording as it is written: no file,
-# one line that says so, the status of the run unchanged.
-name="full disk"
-shots="$work/full"
-mkdir -p "$shots"
-status=0
-(
-  trap '' XFSZ
-  ulimit -f 30  # 30 kB: the end snapshot fits, the recording (55 kB) does not
-  TOLM_VIDEO=none TOLM_FPS=0 TOLM_SHOTS="$shots" TOLM_RECORD="$shots/f.gif" \
-    TOLM_KEYS="{wait}$search{shot result}{esc}" exec "$1/minsurf"
-) >"$shots/out" 2>&1 || status=$?
-ended 0
-[ -e "$shots/f.gif" ] && fail "a partial recording was left"
-ls -A "$shots" | grep -q tmp && fail "a temporary file is left: $(ls "$shots")"
-[ "$(wc -l <"$shots/out")" -eq 1 ] || fail "said: $(cat "$shots/out")"
-grep -q "^recording $shots/f.gif not written: File too large$" "$shots/out" || fail "said: $(cat "$shots/out")"
-[ -s "$shots/end.png" ] || fail "no end snapshot"
+# one line that says so, the status of the run unchanged; whether SIGXFSZ comes
+# ignored or with its default action (which ends a process).
+for xfsz in ignored default; do
+  name="full disk, SIGXFSZ $xfsz"
+  shots="$work/full-$xfsz"
+  mkdir -p "$shots"
+  status=0
+  (
+    [ "$xfsz" = ignored ] && trap '' XFSZ
+    ulimit -f 30  # 30 kB: the end snapshot fits, the recording (55 kB) does not
+    TOLM_VIDEO=none TOLM_FPS=0 TOLM_SHOTS="$shots" TOLM_RECORD="$shots/f.gif" \
+      TOLM_KEYS="{wait}$search{shot result}{esc}" exec "$1/minsurf"
+  ) >"$shots/out" 2>&1 || status=$?
+  ended 0
+  [ -e "$shots/f.gif" ] && fail "a partial recording was left"
+  ls -A "$shots" | grep -q tmp && fail "a temporary file is left: $(ls -A "$shots")"
+  [ "$(wc -l <"$shots/out")" -eq 1 ] || fail "said: $(cat "$shots/out")"
+  grep -q "^recording $shots/f.gif not written: File too large$" "$shots/out" || fail "said: $(cat "$shots/out")"
+  [ -s "$shots/end.png" ] || fail "no end snapshot"
+done
 
 finish

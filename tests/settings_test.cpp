@@ -58,6 +58,11 @@ TEST(Settings, UnknownValuesAreRefusedNamingTheValuesAllowed) {
       {"TOLM_FPS", "fast", "TOLM_FPS must be a number of frames a second, 0 for no limit"},
       {"TOLM_FPS", "-1", "TOLM_FPS must be a number of frames a second, 0 for no limit"},
       {"TOLM_FPS", "10001", "TOLM_FPS must be a number of frames a second, 0 for no limit"},
+      // Blanks at either end refused alike, as every other setting's are.
+      {"TOLM_FPS", " 5", "TOLM_FPS must be a number of frames a second, 0 for no limit"},
+      {"TOLM_FPS", "5 ", "TOLM_FPS must be a number of frames a second, 0 for no limit"},
+      {"TOLM_FPS", "\t5", "TOLM_FPS must be a number of frames a second, 0 for no limit"},
+      {"TOLM_FPS", "+5", "TOLM_FPS must be a number of frames a second, 0 for no limit"},
   };
   for (const auto& c : cases) {
     setting s(c.name, c.value);

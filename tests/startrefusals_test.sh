@@ -68,6 +68,40 @@ fi
 mkfifo "$dir/fifo"
 refused "pipe without a reader" "$dir/fifo" TOLM_TEXTLOG="$dir/fifo"
 
+# Two outputs that are one file (by name, by a path through .. or a link, by a
+# hard link): refused, the one line naming both, nothing written over.
+mkdir "$dir/s" "$dir/s/sub"
+ln -s "$dir/s" "$dir/link"
+echo kept >"$dir/s/old.gif"
+ln "$dir/s/old.gif" "$dir/s/hard.gif"
+while IFS='|' read -r what first second vars; do
+  status=0
+  err=$(cd "$dir" && eval "env TOLM_VIDEO=none TOLM_KEYS='{wait}1{wait}x' $vars timeout 20 \"\$plot\"" 2>&1 >/dev/null) ||
+    status=$?
+  [ "$status" -eq 4 ] || fail "$what: status $status, not 4"
+  grep -qF -- "$first and $second are one file" <<<"$err" || fail "$what: said: $err"
+  [ "$(wc -l <<<"$err")" -eq 1 ] || fail "$what: more than one line: $err"
+  [ "$(ls -A "$dir/s" | tr '\n' ' ')" = "hard.gif old.gif sub " ] || fail "$what: written: $(ls -A "$dir/s")"
+  [ "$(cat "$dir/s/old.gif")" = kept ] || fail "$what: old.gif changed"
+done <<'TABLE'
+log and recording|TOLM_TEXTLOG x.gif|TOLM_RECORD x.gif|TOLM_TEXTLOG=x.gif TOLM_RECORD=x.gif
+log and recording through ..|TOLM_TEXTLOG s/sub/../x.gif|TOLM_RECORD s/x.gif|TOLM_TEXTLOG=s/sub/../x.gif TOLM_RECORD=s/x.gif
+an old file under two names|TOLM_TEXTLOG s/old.gif|TOLM_RECORD link/old.gif|TOLM_TEXTLOG=s/old.gif TOLM_RECORD=link/old.gif
+a hard link|TOLM_TEXTLOG s/old.gif|TOLM_RECORD s/hard.gif|TOLM_TEXTLOG=s/old.gif TOLM_RECORD=s/hard.gif
+recording and the end snapshot|TOLM_RECORD s/end.png|the end snapshot s/end.png|TOLM_SHOTS=s TOLM_RECORD=s/end.png
+log and the end snapshot|TOLM_TEXTLOG link/end.png|the end snapshot s/end.png|TOLM_SHOTS=s TOLM_TEXTLOG=link/end.png
+log and the end text|TOLM_TEXTLOG s/end.txt|the end snapshot's text s/end.txt|TOLM_SHOTS=s TOLM_TEXTLOG=s/end.txt
+a shot and the recording|TOLM_RECORD s/a.png|{shot a} of TOLM_KEYS s/a.png|TOLM_SHOTS=s TOLM_RECORD=s/a.png TOLM_KEYS='{wait}{shot a}1{wait}x'
+a raster and the log|TOLM_TEXTLOG s/q.png|{raster q} of TOLM_KEYS s/q.png|TOLM_SHOTS=s TOLM_TEXTLOG=s/q.png TOLM_KEYS='{raster q}x'
+a shot's text and the log|TOLM_TEXTLOG s/t.txt|{shot t} of TOLM_KEYS s/t.txt|TOLM_SHOTS=s TOLM_TEXTLOG=s/t.txt TOLM_KEYS='{shot t}x'
+a shot named end|the end snapshot s/end.png|{shot end} of TOLM_KEYS s/end.png|TOLM_SHOTS=s TOLM_KEYS='{wait}{shot end}x'
+TABLE
+# A character device takes any number of writers: no clash.
+status=0
+(cd "$dir" && TOLM_VIDEO=none TOLM_TEXTLOG=/dev/null TOLM_RECORD=/dev/null TOLM_KEYS='{wait}1{wait}x' \
+  timeout 20 "$plot" >/dev/null 2>"$dir/null.err") || status=$?
+[ "$status" -eq 0 ] || fail "log and recording on /dev/null: status $status: $(cat "$dir/null.err")"
+
 # One log, two programs: the one that comes second is refused, and the log
 # holds exactly what the first one wrote, as a run of its own writes it.
 (cd "$dir" && TOLM_VIDEO=none TOLM_TEXTLOG="$dir/alone.log" TOLM_KEYS='{wait}1{wait}x' "$plot" >/dev/null 2>&1) ||

@@ -12,7 +12,10 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include "device/capture/shotfile.h"
 
 static constexpr int mindelay = 2;         // hundredths; shorter ones are shown as 10
 static constexpr int maxdelay = 65535;     // the field is a 16-bit word
@@ -37,22 +40,42 @@ static std::string giferror(int code) {
 bool gifrecorder::start(const std::string& p, std::string& why) {
   abandon();
   path = p;
-  // A hidden name beside the file, as the shots have.
-  std::size_t slash = p.rfind('/');
-  temp = slash == std::string::npos ? "." + p + ".tmp" : p.substr(0, slash + 1) + "." + p.substr(slash + 1) + ".tmp";
-  // Made as any other file of the program (giflib's own open would make it
-  // readable by its owner alone).
-  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  if (fd < 0) {
-    why = std::strerror(errno);
+  temp.clear();
+  int fd = -1;
+  struct stat st;
+  if (p.empty() || p.back() == '/' || (stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) {
+    why = std::strerror(EISDIR);  // found now, not when the recording is renamed over it
     return false;
+  }
+  if (inplace(p)) {
+    // A device or a pipe is written as it is; a pipe only while someone reads it.
+    fd = open(p.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+      why = errno == ENXIO ? "a pipe that nobody reads" : std::strerror(errno);
+      return false;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  } else {
+    // A hidden name beside the file, as the shots have, this process's own; made
+    // as any other file of the program (giflib's own open would make it readable
+    // by its owner alone).
+    for (int n = 0; fd < 0 && n < 100; ++n) {
+      temp = hiddenname(p, n, ".tmp");
+      fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+      why = std::strerror(errno);
+      temp.clear();
+      return false;
+    }
   }
   int err = 0;
   GifFileType* g = EGifOpenFileHandle(fd, &err);
   if (!g) {
     why = giferror(err);
     close(fd);
-    unlink(temp.c_str());
+    why += removetemp();
     return false;
   }
   gif = g;
@@ -63,18 +86,27 @@ bool gifrecorder::start(const std::string& p, std::string& why) {
   return true;
 }
 
+std::string gifrecorder::removetemp() {
+  if (temp.empty()) return "";
+  std::string left;
+  if (unlink(temp.c_str()) != 0 && errno != ENOENT)
+    left = " (its temporary file " + temp + " is left: " + std::strerror(errno) + ")";
+  temp.clear();
+  return left;
+}
+
 bool gifrecorder::fail(std::string& why) {
   if (why.empty()) why = gif ? giferror(giffile(gif)->Error) : "write failed";
-  abandon();
+  why += abandon();
   return false;
 }
 
-void gifrecorder::abandon() {
-  if (!gif) return;
+std::string gifrecorder::abandon() {
+  if (!gif) return "";
   int err = 0;
   EGifCloseFile(giffile(gif), &err);
   gif = nullptr;
-  unlink(temp.c_str());
+  return removetemp();
 }
 
 // The rectangle where the picture a differs from b in rows top..bottom (empty: x1 < x0).
@@ -185,8 +217,7 @@ bool gifrecorder::stop(double seconds, std::string& why) {
   if (!gif) return false;
   if (width == 0) {
     // Nothing was presented: a file of no frame is no recording.
-    abandon();
-    why = "no frame was shown";
+    why = "no frame was shown" + abandon();
     return false;
   }
   if (haspending && !writepending(seconds, why)) return false;
@@ -195,14 +226,13 @@ bool gifrecorder::stop(double seconds, std::string& why) {
   bool closed = EGifCloseFile(giffile(gif), &err) == GIF_OK;
   gif = nullptr;
   if (!closed) {
-    why = giferror(err);
-    unlink(temp.c_str());
+    why = giferror(err) + removetemp();
     return false;
   }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    why = std::strerror(errno);
-    unlink(temp.c_str());
+  if (!temp.empty() && std::rename(temp.c_str(), path.c_str()) != 0) {
+    why = std::strerror(errno) + removetemp();
     return false;
   }
+  temp.clear();
   return true;
 }

@@ -8,10 +8,14 @@
 // - delays are the times between presents in hundredths of a second, the
 //   remainders carried from frame to frame, never below 2 (browsers show
 //   shorter delays as 10);
-// - the file is written under a hidden temporary name beside it (.NAME.tmp)
-//   and renamed into
-//   place when the recording stops, so it is whole or absent; a failed write
-//   (a full disk) removes the temporary file and says why.
+// - the file is written under a hidden temporary name beside it, this
+//   process's own (.NAME.PID-N.tmp, shortened to fit the folder's limit of a
+//   name), and renamed into place when the recording stops, so it is whole or
+//   absent: of two recorders of one file, the one that stops last wins, whole.
+//   A failed write (a full disk) removes the temporary file and says why, and
+//   names the temporary file when it cannot be removed.
+// - a device or a pipe already there is written in place (a pipe only while a
+//   reader holds it open).
 // The picture size is the first frame's; a later frame of another size is cut
 // or padded with colour 0 to it.
 #pragma once
@@ -41,12 +45,15 @@ class gifrecorder {
              int top = 0, int bottom = 1 << 30);
   // The last frame shown until seconds; the file renamed into place.
   bool stop(double seconds, std::string& why);
-  void abandon();  // remove the temporary file, keep nothing
+  // Remove the temporary file, keep nothing: "" or, when it cannot be removed,
+  // words naming it, to be added to the reason.
+  std::string abandon();
   int frames() const { return written; }
 
  private:
   bool writepending(double until, std::string& why);
   bool fail(std::string& why);
+  std::string removetemp();  // as abandon's answer
 
   void* gif = nullptr;  // GifFileType*
   std::string path, temp;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "device/screen/display.h"
+#include "device/system/ends.h"
 #include "device/capture/gifrecord.h"
 #include "device/system/settings.h"
 #include "device/screen/textfont.h"
@@ -45,8 +46,19 @@ static void start(const std::string& file) {
   }
 }
 
-void recordrun() {
-  if (!settings().record.empty()) start(settings().record);
+// TOLM_RECORD that cannot be begun (a pipe that nobody reads, a device that
+// takes no writes) is refused at start, as the text log is.
+void recordrun(bool refuse) {
+  static bool begun = false;
+  if (begun) return;
+  begun = true;
+  const std::string& file = settings().record;
+  if (file.empty()) return;
+  std::string why;
+  if (recorder.start(file, why)) return;
+  if (refuse) progexit(4, "TOLM_RECORD must be a file to record the run in: " + file + " cannot be written: " + why);
+  std::fprintf(stderr, "recording %s not written: %s\n", file.c_str(), why.c_str());
+  std::fflush(stderr);
 }
 
 void recordpresent() {

@@ -8,7 +8,10 @@
 #include <string>
 
 void recordclock(double (*seconds)());  // the pace's clock, in seconds
-void recordrun();                       // at the host's start: TOLM_RECORD, if set
+// At the host's start: TOLM_RECORD, if set (once). One that cannot be begun
+// ends the program with status 4; with refuse false (an end already under way)
+// it is told in the recording's one line instead.
+void recordrun(bool refuse = true);
 void recordpresent();                   // a present: its frame
 void recordtoggle(const std::string& file);  // Ctrl+F7: stop, or start into file
 void recordfinish();                    // the end: the file into place

@@ -4,7 +4,7 @@
 #include "device/capture/recording.h"
 
 void recordclock(double (*)()) {}
-void recordrun() {}
+void recordrun(bool) {}
 void recordpresent() {}
 void recordtoggle(const std::string&) {}
 void recordfinish() {}

@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <thread>
 
 #include "device/screen/display.h"
 #include "device/system/ends.h"
@@ -69,11 +68,20 @@ void hostend() {
   }
 }
 static const bool endregistered = (atend(hostend, false, true), true);
+static void recordend();
+static const bool recordregistered = (atend(recordend, false, true), true);  // a GIF needs no display
 
 // Every end that writes files out finishes a recording, the screen as the end
 // left it (a report, say) its last present. It runs before hostend, registered
-// after it.
+// after it. A run that ends before the host has started (a fault of its first
+// call) is recorded too: one frame, the screen as the end left it; a start
+// refused (status 4) records nothing.
 static void recordend() {
+  if (!started) {
+    if (endingstatus() == 4) return;
+    recordclock(paceseconds);
+    recordrun(false);
+  }
   if (!recording()) return;
   if (screen.generation != shown) {
     recordpresent();
@@ -81,6 +89,20 @@ static void recordend() {
   }
   recordfinish();
 }
+
+// A shot of the key script that is the text log, the recording or the end
+// snapshot is refused with the settings, before any of them is opened: none
+// overwrites another.
+static std::string shotsclash(const runsettings& s) {
+  if (!s.keysgiven) return "";
+  std::string folder = s.shots.empty() ? "" : s.shots.back() == '/' ? s.shots : s.shots + "/";
+  for (const auto& [step, file] : keyscriptfiles(s.keys)) {
+    std::string line = outputclash(s, step + " of TOLM_KEYS " + folder + file, folder + file);
+    if (!line.empty()) return line;
+  }
+  return "";
+}
+static const bool clashregistered = (settingscheck(shotsclash), true);
 
 void hoststart() {
   if (started) return;
@@ -106,7 +128,6 @@ void hoststart() {
   lastpresent = lastpump = clockstart = steadyclock::now();
   recordclock(paceseconds);
   recordrun();
-  atend(recordend, false, true);  // a GIF needs no display: written also when it is lost
 }
 
 // Decided once, by the setting: a window that cannot open ends the program.
@@ -142,17 +163,20 @@ void hostpump() {
 }
 
 // A newly drawn state waits for its deadline; a window takes its events meanwhile.
+// A signal cuts the wait short at any pace: the program ends from here.
 static void holduntil(steadyclock::time_point due) {
   for (auto now = steadyclock::now(); now < due; now = steadyclock::now()) {
+    signalcheck();
     auto left = due - now;
     int ms = int(std::chrono::duration_cast<milliseconds>(left).count());
     if (backend->windowed() && ms > 0) {
-      backend->pump(ms);
+      backend->pump(ms < 10 ? ms : 10);
       lastpump = steadyclock::now();
     } else {
-      std::this_thread::sleep_for(left);
+      signalwait(std::chrono::duration<double>(left).count());
     }
   }
+  signalcheck();
 }
 
 // Polls with nothing new to show read no clock: headless they have nothing to do,
@@ -192,7 +216,7 @@ void hostidle() {
     backend->pump(wait);
     lastpump = steadyclock::now();
   } else if (sleepleft > 0) {
-    std::this_thread::sleep_for(milliseconds(wait));
+    signalwait(wait / 1000.0);
   }
 }
 
@@ -225,7 +249,7 @@ static void halt() {
     if (backend->windowed()) {
       backend->pump(sleepleft > 0 && sleepleft < 10 ? sleepleft : 10);
     } else if (sleepleft > 0) {
-      std::this_thread::sleep_for(milliseconds(sleepleft < 10 ? sleepleft : 10));
+      signalwait((sleepleft < 10 ? sleepleft : 10) / 1000.0);
     } else if (keyscriptdone()) {
       breakcheck();  // a Ctrl+Break the script typed last
       progexit(3, "key script ended");  // nothing can come to resume it

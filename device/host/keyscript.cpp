@@ -117,6 +117,22 @@ void keyscriptset(const std::string& script) {
   }
 }
 
+std::vector<std::pair<std::string, std::string>> keyscriptfiles(const std::string& script) {
+  std::vector<std::pair<std::string, std::string>> files;
+  try {
+    for (const scriptstep& s : keyscriptparse(script)) {
+      if (s.what == scriptstep::shot) {
+        files.push_back({"{shot " + s.text + "}", s.text + ".png"});
+        files.push_back({"{shot " + s.text + "}", s.text + ".txt"});
+      }
+      if (s.what == scriptstep::raster) files.push_back({"{raster " + s.text + "}", s.text + ".png"});
+    }
+  } catch (const keyscriptfault&) {
+    // keyscriptset refuses it
+  }
+  return files;
+}
+
 bool keyscriptdone() { return pending.empty(); }
 
 // Start or finish a {sleep} at the front; true while it still holds the keys.

@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct scriptstep {
@@ -37,6 +38,10 @@ std::vector<scriptstep> keyscriptparse(const std::string& script);
 
 // (Re)load a script as TOLM_KEYS does; a malformed one ends the program with status 4.
 void keyscriptset(const std::string& script);
+// The files a script's {shot} and {raster} steps write, each with its step:
+// ("{shot NAME}", "NAME.png"), ("{shot NAME}", "NAME.txt"), ("{raster NAME}",
+// "NAME.png"), named in TOLM_SHOTS; none for a malformed script.
+std::vector<std::pair<std::string, std::string>> keyscriptfiles(const std::string& script);
 bool keyscriptdone();         // nothing left to type or to wait for
 void keyscriptrelease();      // keypoll's turn: the next key into the buffer, if not held
 void keyscriptidle();         // keyidle's turn with an empty buffer: pass the waiting steps

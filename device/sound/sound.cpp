@@ -10,7 +10,6 @@
 #include "device/sound/sound.h"
 
 #include <chrono>
-#include <thread>
 
 #include "device/sound/audio.h"
 #include "device/system/ends.h"
@@ -50,8 +49,9 @@ static void waituntil(double t) {
     if (t > handnow) handnow = t;
     return;
   }
+  // A signal ends the program at once, whatever the note's length.
   double dt = t - soundtime();
-  if (dt > 0) std::this_thread::sleep_for(std::chrono::duration<double>(dt));
+  if (dt > 0 && signalwait(dt)) signalcheck();
 }
 
 // ---- players
@@ -100,7 +100,7 @@ static void drainto(unsigned n) {
       soundfront(e);
       waituntil(headstart + unitsseconds(e.units));
     } else {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      if (signalwait(0.001)) signalcheck();
     }
   }
 }

@@ -6,10 +6,12 @@
 // the clean-ups that can do without the display, and the process leaves with
 // _exit.
 //
-// SIGINT, SIGTERM and SIGHUP only raise a flag; the next breakcheck ends the
-// program the orderly way, as after Ctrl+Break. A second signal before that ends
-// the process at once: the files lose nothing, since every fileput has already
-// reached the operating system. SIGPIPE is ignored.
+// SIGINT, SIGTERM and SIGHUP only raise a flag and wake the wait under way
+// (signalwait); the next breakcheck ends the program the orderly way, as after
+// Ctrl+Break. A second signal waits for that end; a third ends the process at
+// once, the forced way out: the files lose nothing, since every fileput has
+// already reached the operating system. SIGPIPE is ignored, and so is SIGXFSZ:
+// a file-size limit fails the write, as a full disk does.
 //
 // On standard error a report that the end wrote on the text screen comes with
 // the screen down to its last line (what was shown before it tells where it
@@ -17,26 +19,46 @@
 // that cannot start) comes alone.
 #include "device/system/ends.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "device/keys/keybuffer.h"
 
 static bool throwing = false;
 void endsthrow(bool on) { throwing = on; }
 
-static volatile std::sig_atomic_t interrupts = 0;
+static volatile std::sig_atomic_t interrupts = 0;  // a signal not yet acted on
+static volatile std::sig_atomic_t received = 0;    // any signal since the start
+static volatile std::sig_atomic_t strikes = 0;     // signals toward this end: the third leaves at once
+static volatile std::sig_atomic_t forcing = 1;
+static int wakefds[2] = {-1, -1};                  // written by each signal, read by signalwait
 
 extern "C" void oninterrupt(int) {
-  if (interrupts > 0) _exit(0);
+  int saved = errno;
+  received = 1;
+  strikes = strikes + 1;
+  if (strikes >= 3 && forcing) _exit(0);
   interrupts = 1;
+  if (wakefds[1] >= 0) {
+    char b = 0;
+    (void)!::write(wakefds[1], &b, 1);
+  }
+  errno = saved;
 }
 
 static bool installsignals() {
+#ifndef __EMSCRIPTEN__
+  if (::pipe2(wakefds, O_CLOEXEC | O_NONBLOCK) != 0) wakefds[0] = wakefds[1] = -1;
+#endif
   struct sigaction sa = {};
   sa.sa_handler = oninterrupt;
   sigemptyset(&sa.sa_mask);
@@ -47,6 +69,7 @@ static bool installsignals() {
   // A standard error (or output) that nobody reads any more is no end of the
   // program: the write fails, is ignored, and the end keeps its own status.
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   return true;
 }
 // Installed before main, so that a window system's own handler (which only
@@ -54,6 +77,38 @@ static bool installsignals() {
 static const bool signalsinstalled = installsignals();
 
 bool interruptpending() { return interrupts > 0; }
+bool interrupted() { return received > 0; }
+void interruptsforget() {
+  interrupts = 0;
+  received = 0;
+  strikes = 0;
+}
+void interruptsunforced() { forcing = 0; }
+
+bool signalwait(double seconds) {
+  using clock = std::chrono::steady_clock;
+  auto until = clock::now() + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(seconds));
+  for (;;) {
+    if (interrupts > 0) return true;
+    auto left = until - clock::now();
+    if (left <= clock::duration::zero()) return false;
+#ifdef __EMSCRIPTEN__
+    std::this_thread::sleep_for(left);  // no signals there; the sleep yields to the page
+#else
+    long long ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+    pollfd p{wakefds[0], POLLIN, 0};
+    if (::poll(&p, 1, int(ms < 1000 ? ms : 1000)) > 0) {
+      char b[64];
+      while (::read(wakefds[0], b, sizeof b) > 0) {
+      }
+    }
+#endif
+  }
+}
+
+void signalcheck() {
+  if (interrupts > 0) breakcheck();
+}
 
 // The registered clean-ups. Plain arrays, constant-initialized: services may
 // register while the program is still being loaded.
@@ -89,6 +144,7 @@ static std::string shown;    // what standard error shows of a report written on
 static bool exiting = false; // progexit under way: its status and report
 static int endstatus = 0;
 static std::string endreport;
+int endingstatus() { return exiting ? endstatus : -1; }
 
 // The report on standard error: the text screen down to its last written line,
 // or the report alone.
@@ -105,6 +161,7 @@ void progexit(int status, std::string_view report) {
   if (throwing) {
     cleanup(true);
     ending = signalend = false;
+    strikes = 0;  // the end is over: the next signal begins another
     shown.clear();
     throw programended{status, std::string(report)};
   }

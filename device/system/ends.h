@@ -26,7 +26,17 @@
 bool displaygone();  // displaylost is under way: a window is to be let go untouched
 void breakcheck();                                 // Ctrl+Break pending: "*Break*", then as progend
 bool interruptpending();                           // SIGINT/SIGTERM/SIGHUP seen (breakcheck acts on it)
+void signalcheck();                                // a signal pending: ended as breakcheck ends it
+// A wait of up to seconds that a signal cuts short: true when one is pending.
+bool signalwait(double seconds);
+// For a program that ends itself on a signal (the study): every signal only
+// raises the flag, never leaves at once; interrupted() stays true once any has
+// come, and interruptsforget() (a forked child) clears both.
+void interruptsunforced();
+bool interrupted();
+void interruptsforget();
 bool endbysignal();                                // the end in progress is a signal's
+int endingstatus();                                // the status of the end in progress (-1: none)
 
 // A service registers its clean-up when it starts; every end runs them, the last
 // registered first. A step alsothrown runs also when the end throws (tests), so

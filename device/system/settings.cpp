@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 #include "device/system/ends.h"
 
@@ -53,14 +54,70 @@ static std::string folderof(const std::string& file) {
   return slash == 0 ? "/" : file.substr(0, slash);
 }
 
+// The path of a file as its folder resolves (links and ".." followed), or the
+// name as given where the folder cannot be resolved.
+static std::string resolved(const std::string& file) {
+  std::size_t slash = file.rfind('/');
+  std::string name = slash == std::string::npos ? file : file.substr(slash + 1);
+  char* dir = ::realpath(folderof(file).c_str(), nullptr);
+  if (!dir) return file;
+  std::string whole = std::string(dir) + (std::string(dir) == "/" ? "" : "/") + name;
+  std::free(dir);
+  return whole;
+}
+
+// One file under two names: the same device and inode where both are there,
+// else the same resolved path. A character device (a terminal, /dev/null) takes
+// any number of writers and is no clash.
+static bool samefile(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  bool ea = ::stat(a.c_str(), &sa) == 0, eb = ::stat(b.c_str(), &sb) == 0;
+  if (ea && eb) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino && !S_ISCHR(sa.st_mode);
+  if (ea != eb) return false;
+  return resolved(a) == resolved(b);
+}
+
+// The files a run writes beside the ones it is told to, each with the words
+// that name it.
+struct output {
+  std::string what, file;
+};
+static std::vector<output> outputs(const runsettings& s) {
+  std::vector<output> o;
+  if (!s.textlog.empty()) o.push_back({"TOLM_TEXTLOG " + s.textlog, s.textlog});
+  if (!s.record.empty()) o.push_back({"TOLM_RECORD " + s.record, s.record});
+  if (s.shotsok && (!s.shots.empty() || s.keysgiven)) {
+    std::string folder = s.shots.empty() ? "" : s.shots.back() == '/' ? s.shots : s.shots + "/";
+    o.push_back({"the end snapshot " + folder + "end.png", folder + "end.png"});
+    o.push_back({"the end snapshot's text " + folder + "end.txt", folder + "end.txt"});
+  }
+  return o;
+}
+
+static std::string clash(const std::vector<output>& o, const std::string& what, const std::string& file) {
+  for (const output& e : o)
+    if (samefile(e.file, file)) return e.what + " and " + what + " are one file: each would overwrite the other";
+  return "";
+}
+
+std::string outputclash(const runsettings& s, const std::string& what, const std::string& file) {
+  return clash(outputs(s), what, file);
+}
+
+static std::string (*othercheck)(const runsettings&) = nullptr;
+void settingscheck(std::string (*check)(const runsettings&)) { othercheck = check; }
+
 static runsettings read() {
   runsettings s;
   s.headless = oneof("TOLM_VIDEO", {"none"}, "none (headless) or not set (a window)") == "none";
   std::string fps = env("TOLM_FPS");
   if (!fps.empty()) {
-    char* rest = nullptr;
-    long n = std::strtol(fps.c_str(), &rest, 10);
-    if (*rest || n < 0 || n > 10000) {
+    // Digits only: a blank or a sign at either end is refused, as the other
+    // settings refuse theirs.
+    bool digits = true;
+    for (char c : fps) digits = digits && c >= '0' && c <= '9';
+    long n = digits ? std::strtol(fps.c_str(), nullptr, 10) : -1;
+    if (n < 0 || n > 10000) {
       if (fault.empty()) fault = "TOLM_FPS must be a number of frames a second, 0 for no limit";
     } else {
       s.fps = int(n);
@@ -90,6 +147,12 @@ static runsettings read() {
       s.record.clear();
     }
   }
+  std::vector<output> o = outputs(s);
+  if (fault.empty())
+    for (std::size_t i = 1; i < o.size() && fault.empty(); ++i)
+      fault = clash(std::vector<output>(o.begin(), o.begin() + std::ptrdiff_t(i)), o[i].what, o[i].file);
+  if (fault.empty() && othercheck) fault = othercheck(s);
+  if (!fault.empty()) s.record.clear(), s.textlog.clear(), s.shotsok = false;  // the end writes none of them
   return s;
 }
 

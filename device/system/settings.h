@@ -29,6 +29,15 @@ const runsettings& settings();
 // The refusal of the settings ("" none), read as settings() reads them but
 // without ending the program: the caller tells it, settings() no longer does.
 const std::string& settingsrefusal();
+// Two outputs of a run that are one file (the same device and inode, or the same
+// resolved path) are refused as the settings are read, status 4, the line
+// naming both: the text log, the recording and the end snapshot among
+// themselves, and the files of the check registered (the key script's shots).
+// outputclash: file, named by what, against those of s: "" or the line.
+std::string outputclash(const runsettings& s, const std::string& what, const std::string& file);
+// A check of a service run as the settings are read: "" or its refusal. A
+// refused run writes none of its outputs at its end.
+void settingscheck(std::string (*check)(const runsettings&));
 
 // Tests: read the environment anew after changing it.
 void settingsreload();
