@@ -80,7 +80,9 @@ pid=
 [ $status -eq 0 ] || fail "status $status after Ctrl+Break"
 [ "$(resumes)" -eq 1 ] || fail "resumed before the break"
 
-# In English the paused title says "paused" alone.
+# In English the paused title says "paused" alone. The keys of Ctrl+Break are
+# let go first: a window that opens while a key is down is told it is pressed.
+xdotool keyup Pause ctrl 2>/dev/null
 rm -f text.log
 TOLM_LANG=en TOLM_FPS=30 TOLM_TEXTLOG=$out/text.log \
   TOLM_KEYS='{wait}{esc}99{enter}1{enter}1{enter}{enter} {enter}' startwindow "$1/minsurf"
