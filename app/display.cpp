@@ -13,6 +13,7 @@
 #include "app/texts.h"
 #include "device/system/ends.h"
 #include "device/host/keyboard.h"
+#include "device/host/speech.h"
 #include "device/system/numtext.h"
 #include "device/sound/sound.h"
 #include "lib/tolm.h"
@@ -27,6 +28,7 @@ const float markersize = 0.0052f;
 float ytop;               // upper world ordinate of both windows
 float m1, m2;             // where the phase-plane marker was last drawn
 std::size_t areawidth;    // width of the area's number part, 14 unless a longer one was shown
+std::string steptext;     // the step as last shown, for the search's spoken line
 
 void text(const std::string& t, int16_t x, int16_t y, int16_t op, int16_t colour) {
   symbol(t, x, y, op, colour);
@@ -122,6 +124,7 @@ void showTrial(const std::vector<double>& Yv, int16_t n, double value) {
   for (int k = 1; k <= n; ++k) YS[k] = static_cast<float>(Yv[k]);
   broken(n, bright);
   showarea(value);
+  if (hostsearchdue()) hostsay(saying::search, "S =" + areatext(value) + ", H =" + steptext);
   if (n == 2) {
     marker(m1, m2, trace);
     m1 = static_cast<float>(Yv[1]);
@@ -131,7 +134,8 @@ void showTrial(const std::vector<double>& Yv, int16_t n, double value) {
 }
 
 void showStep(double step) {
-  text("H =" + numtext(static_cast<float>(step)) + "  ", 40, 45, opaque, green);
+  steptext = numtext(static_cast<float>(step));
+  text("H =" + steptext + "  ", 40, 45, opaque, green);
 }
 
 void showResult() {
@@ -139,6 +143,8 @@ void showResult() {
   text(apptextof(foundtext), 33, 2, orop, white);
   text(apptextof(minimumtext) + doubletext(F0), 330, 250, orop, white);
   text(apptextof(counttext) + counttextof(count), 44, 121, orop, darkgreen);
+  hostsay(saying::result, std::string(apptextof(foundtext)) + ". " + apptextof(minimumtext) + doubletext(F0) +
+                              ". " + apptextof(counttext) + counttextof(count));
   beep();
   if (keywait() == "\x1b") progend();
 }

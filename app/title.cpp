@@ -12,6 +12,7 @@
 #include "app/texts.h"
 #include "device/system/ends.h"
 #include "device/host/keyboard.h"
+#include "device/host/speech.h"
 #include "device/system/numtext.h"
 #include "lib/tolm.h"
 
@@ -30,9 +31,10 @@ void text(const std::string& t, int16_t x, int16_t y, int16_t op, int16_t colour
   symbol(t, x, y, op, colour);
 }
 
-// Edit a field: silent, white text in a grey frame.
-void field(std::string& buffer, int16_t x, int16_t y, int16_t width) {
+// Edit a field: silent, white text in a grey frame; said with its prompt.
+void field(const std::string& prompt, std::string& buffer, int16_t x, int16_t y, int16_t width) {
   const int16_t silent = 0, grey = 7;
+  hostsay(saying::prompt, prompt + " " + buffer);
   editlin(buffer, x, y, width, silent, white, grey);
 }
 
@@ -48,6 +50,16 @@ bool integer16(double v, int16_t& out) {
 void options(apptext left, int16_t lx, apptext right, int16_t rx, int16_t y, bool leftchosen) {
   text(apptextof(left), lx, y, leftchosen ? reverse : opaque, leftchosen ? white : black);
   text(apptextof(right), rx, y, leftchosen ? opaque : reverse, leftchosen ? black : white);
+}
+
+// The option lit, said: with its question when the choice is first shown.
+void sayoption(apptext question, apptext lit, bool& shown) {
+  if (shown) {
+    hostsay(saying::option, apptextof(lit));
+  } else {
+    hostsay(saying::choice, std::string(apptextof(question)) + " " + apptextof(lit));
+    shown = true;
+  }
 }
 
 // One key of a choice: Enter takes it (false), Esc ends the program, any other
@@ -103,7 +115,7 @@ void coordinate(const char* label, int16_t y, std::string& buffer, double& value
   for (;;) {
     breakcheck();
     text(label, 100, y, opaque, white);
-    field(buffer, 125, y, coordinatecells);
+    field(label, buffer, 125, y, coordinatecells);
     value = textnum(buffer);
     if (!std::isfinite(value)) continue;  // beyond any real: the text stays as typed
     // Drawn in its double form; kept in one that the field, reopened now or on
@@ -128,6 +140,7 @@ void titlescreen() {
   const int16_t x = centredx(headingtext, 70);  // placed to look centred
   text(apptextof(headingtext), x + 1, 21, xorop, 8);  // the grey shadow first,
   text(apptextof(headingtext), x, 20, orop, 14);      // the yellow title over it
+  hostsay(saying::heading, apptextof(headingtext));
   text(webline, 9, 50, opaque, 9);
   text(mailline, 9, 70, opaque, 9);
   text(apptextof(numberprompttext), 32, 100, opaque, white);
@@ -140,7 +153,7 @@ void titlescreen() {
 void asknumber() {
   for (;;) {
     breakcheck();
-    field(textN, 340, 100, 3);
+    field(apptextof(numberprompttext), textN, 340, 100, 3);
     if (textN.empty()) progend();
     const double v = textnum(textN);
     int16_t n = 0;
@@ -166,13 +179,19 @@ void askendpoint() {
 void askreplay() {
   breakcheck();
   text(apptextof(replayprompttext), 100, 200, opaque, white);
-  do options(yestext, 335, notext, 380, 220, replayAll == 1);
-  while (switched(replayAll));
+  bool shown = false;
+  do {
+    options(yestext, 335, notext, 380, 220, replayAll == 1);
+    sayoption(replayprompttext, replayAll == 1 ? yestext : notext, shown);
+  } while (switched(replayAll));
 }
 
 void askshape() {
   breakcheck();
   text(apptextof(shapeprompttext), 100, 250, opaque, white);
-  do options(diskstext, 420, conetext, 500, 270, initialShape == 0);
-  while (switched(initialShape));
+  bool shown = false;
+  do {
+    options(diskstext, 420, conetext, 500, 270, initialShape == 0);
+    sayoption(shapeprompttext, initialShape == 0 ? diskstext : conetext, shown);
+  } while (switched(initialShape));
 }

@@ -10,6 +10,7 @@
 
 #include "device/screen/display.h"
 #include "device/host/keyboard.h"
+#include "device/host/speech.h"
 #include "device/keys/keycodes.h"
 #include "device/sound/sound.h"
 #include "lib/tolm.h"
@@ -122,11 +123,18 @@ std::string accepted(const field& f) {
   return text;
 }
 
-// The edit loop; returns when Enter or F10 ends it, with the text set.
+// The edit loop; returns when Enter or F10 ends it, with the text set. The
+// content is said whenever an edit changes it (the listener's side waits for
+// a pause in typing).
 void edit(field& f, std::string& text, int16_t sound) {
   const std::string f10 = scan(scanf10);
   loadtext(f, text);
+  std::string said = hostspeaking() ? accepted(f) : "";
   for (;;) {
+    if (hostspeaking() && accepted(f) != said) {
+      said = accepted(f);
+      hostsay(saying::field, said);
+    }
     cursor(f);
     const std::string k = keywait();
     if (k == f10) {

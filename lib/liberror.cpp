@@ -5,6 +5,7 @@
 #include "device/screen/display.h"
 #include "device/system/ends.h"
 #include "device/host/keyboard.h"
+#include "device/host/speech.h"
 #include "device/sound/sound.h"
 #include "lib/texts.h"
 #include "lib/tolm_internal.h"
@@ -58,6 +59,9 @@ void liberror(int16_t operation, int16_t reason) {
   txtpos(24, 1);
   txtout("Press any key to stop");
   txtcolor(7, 0);
+  hostsay(saying::report, std::string(libtextof(headlinetext)) + " " + libtextof(operationlabeltext) +
+                              operationname(operation) + ". " + libtextof(reasonlabeltext) + reasontext(reason) +
+                              "! Press any key to stop");
   drainkeys();
   keywait();
   progstop();

@@ -1,6 +1,7 @@
 // The host: chooses the window or the headless frame buffer, paces the states the
 // program draws, halts the PC on the Pause key, hands every present to the
-// recording, and saves the end snapshot.
+// recording, saves the end snapshot, and hands the texts for listening to a
+// backend that speaks them.
 #include "device/host/host.h"
 
 #include <chrono>
@@ -12,6 +13,7 @@
 #include "device/keys/keybuffer.h"
 #include "device/host/keyscript.h"
 #include "device/host/pace.h"
+#include "device/host/speech.h"
 #include "device/capture/recording.h"
 #include "device/system/options.h"
 #include "device/system/settings.h"
@@ -269,4 +271,25 @@ static void halt() {
   keyresume();
   textlogline("resume\t" + std::to_string(presents));
   backend->retitle(beats);
+}
+
+// ---- texts for listening: the backend that speaks has them, the search's
+// lines at most every searchseconds.
+
+static steadyclock::time_point lastsearch;
+static bool searchsaid = false;
+
+bool hostspeaking() { return backend && backend->speaks(); }
+
+void hostsay(saying kind, const std::string& cp866) {
+  if (!hostspeaking()) return;
+  if (kind == saying::search) {
+    lastsearch = steadyclock::now();
+    searchsaid = true;
+  }
+  backend->say(static_cast<int>(kind), listenable(cp866));
+}
+
+bool hostsearchdue() {
+  return hostspeaking() && (!searchsaid || steadyclock::now() - lastsearch >= std::chrono::seconds(searchseconds));
 }

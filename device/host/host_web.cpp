@@ -10,7 +10,8 @@
 // stopping at every drawn state.
 //
 // A page opened with a key script (?keys=) runs as the headless host does: the
-// script's keys alone, no keyboard, no sound; it still shows what is drawn.
+// script's keys alone, no keyboard, no sound; it still shows what is drawn and
+// says what is to be heard (the page's live region).
 #include <emscripten.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -43,6 +44,7 @@ EM_JS(void, pagepaused, (int paused), { Module.page.paused(!!paused); });
 EM_JS(void, pageyield, (int ms), {
   Asyncify.handleSleep(function(wake) { Module.page.yield(ms, wake); });
 });
+EM_JS(void, pagesay, (int kind, const char* text), { Module.page.say(kind, UTF8ToString(text)); });
 EM_JS(int, pageprogram, (char* out, int room), {
   return stringToUTF8(Module.page.program || "minsurf", out, room);
 });
@@ -182,6 +184,8 @@ class webpage : public hostbackend {
     pagepace(b);
     pagepaused(keyhalted());
   }
+  bool speaks() const override { return true; }
+  void say(int kind, const std::string& utf8) override { pagesay(kind, utf8.c_str()); }
 
  private:
   bool typing;               // the page's keyboard (no key script)

@@ -14,6 +14,9 @@ class hostbackend {
   virtual void present() = 0;            // show the visible page / text cells now
   virtual void pump(int waitms) = 0;     // events into the key buffer, waiting up to waitms for one
   virtual void retitle(int beats) = 0;   // the pace is now beats a second (0 unthrottled)
+  // Texts for listening (device/host/speech.h), by kind; only a web page speaks.
+  virtual bool speaks() const { return false; }
+  virtual void say(int /*kind*/, const std::string& /*utf8*/) {}
 };
 
 bool windowsystem();  // there is a display to open a window on (a web page always has one)
