@@ -1,5 +1,6 @@
-// The page's controls: its buttons, the pace, and pause and recording as the
-// window's title says them, here beside the pace and in the page's title.
+// The page's controls: its buttons, the help, the pace, and pause and
+// recording as the window's title says them, here beside the pace and in the
+// page's title (which says the end as well).
 'use strict';
 (function (P) {
   const $ = P.$, C = P.commands, say = window.minsurfLanguage.say;
@@ -23,7 +24,9 @@
     if (paused) words.push(say('пауза / paused', 'paused'));
     if (recording) words.push('● rec');
     $('state').textContent = words.join(' ');
-    document.title = [P.program, ...words].join(' ');
+    // The page's title says the state: running, paused, recording, ended.
+    const state = P.ended ? [say('завершена / ended', 'ended')] : words.length ? words : [say('идёт / running', 'running')];
+    document.title = [P.program, ...state].join(' ');
     $('pause').textContent = paused ? say('Дальше · Go on', 'Go on') : say('Пауза · Pause', 'Pause');
     $('record').textContent = recording ? say('Стоп · Stop ●', 'Stop ●') : say('Запись · Record', 'Record');
   };
@@ -46,6 +49,18 @@
     record: () => P.toggleRecording(),
     restart: () => location.reload(),
   };
+  // A click gives the keys back to the picture; a control worked from the
+  // keyboard (a click of no pointer) keeps the focus.
   for (const [id, act] of Object.entries(buttons))
-    $(id).addEventListener('click', () => { P.startAudio(); act(); P.display.focus(); });
+    $(id).addEventListener('click', (e) => { P.startAudio(); act(); if (e.detail > 0) P.display.focus(); });
+
+  // The help: a panel the "?" control opens and closes.
+  $('helpkey').addEventListener('click', () => {
+    const open = $('help').hidden;
+    $('help').hidden = !open;
+    $('helpkey').setAttribute('aria-expanded', String(open));
+  });
+  // A click on the picture gives it the keys (a canvas takes no focus of itself
+  // in every browser).
+  P.display.addEventListener('pointerdown', () => P.display.focus());
 })(window.minsurfPage);

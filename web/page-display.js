@@ -6,6 +6,7 @@
 //   page-keys.js       keyboard events as the program's key texts, the key queue
 //   page-sound.js      the sound queue played with Web Audio
 //   page-controls.js   the buttons, the pace, pause and the recording's state
+//   page-speech.js     what a screen reader hears: the live region
 //   page-downloads.js  the screenshot, recordings, the files the program wrote, SVG
 //   page.js            the program's side: its start, its waits and its end
 // They share one object, window.minsurfPage; this first one makes it.

@@ -1,4 +1,5 @@
-// The page's keys: each taken key becomes a number for the program: a character
+// The page's keys: each key taken while the picture has the focus becomes a
+// number for the program: a character
 // (its Unicode code point; the program makes it CP866), SCAN | scan code for
 // keys without a character, COMMAND | n for the page's own commands (a control
 // the program must obey, as sound or pace, taken where the program takes its keys).
@@ -64,9 +65,33 @@
   }
   P.press = press;
 
+  // The way out of the picture (a hotkey of the page, never the program's):
+  // the focus to the first control shown.
+  const shown = (el) => el.getClientRects().length > 0 && !el.disabled;
+  P.toControls = () => {
+    const first = [...document.querySelectorAll('#around button, #around input, #around a')]
+      .find((el) => el.tabIndex >= 0 && shown(el));
+    if (first) first.focus();
+  };
+
+  // Keys go to the program while the picture has the focus (or nothing has
+  // it); on a control they are the control's, but for the page's hotkeys.
   document.addEventListener('keydown', (e) => {
     if (e.isComposing) return;
-    if (press(e)) e.preventDefault();
+    if (e.key === 'F10' && e.ctrlKey && !e.altKey) {
+      e.preventDefault();
+      P.toControls();
+      return;
+    }
+    const focus = document.activeElement;
+    if (!focus || focus === document.body || focus === P.display) {
+      if (press(e)) e.preventDefault();
+      return;
+    }
+    const t = translate(e);
+    if (t && (t.action || (t.code & COMMAND) || (t.code === (SCAN | 0)))) {
+      if (press(e)) e.preventDefault();
+    }
   });
   document.addEventListener('pointerdown', () => P.startAudio());
   document.addEventListener('pointerup', () => P.startAudio());

@@ -42,7 +42,6 @@
     ['faster', 'Faster'],
     ['pause', 'Pause'],
     ['record', 'Record'],
-    ['help', 'Fields: type the answer and press Enter; choices: any key switches, Enter takes it; Esc ends.'],
     ['notice', 'Sound starts with the first key or click'],
     ['restart', 'Start again'],
   ];
@@ -52,6 +51,10 @@
       if (attribute) $(id).setAttribute(attribute, text);
       else $(id).textContent = text;
     }
+    // The words that carry their English beside them (the help, the headings
+    // and names of the page's parts).
+    for (const e of document.querySelectorAll('[data-en]')) e.textContent = e.dataset.en;
+    for (const e of document.querySelectorAll('[data-en-label]')) e.setAttribute('aria-label', e.dataset.enLabel);
   }
 
   // The switch: the other language, in its own words.

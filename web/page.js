@@ -32,6 +32,8 @@
     $('status').textContent = 'status ' + status;
     $('end').hidden = false;
     $('restart').focus();
+    P.showState();
+    P.sayEnd(status, reports.length ? reports[reports.length - 1] : '');
   }
 
   // ---- the program's side of the page (device/host/host_web.cpp, device/sound/audio_web.cpp)
@@ -57,6 +59,7 @@
     pace: P.showPace,
     muted: P.showMuted,
     paused: P.showPaused,
+    say: P.say,
     yield(ms, wake) {
       if (ms > 0) {
         if (!page.firstWait) page.firstWait = performance.now();
@@ -109,12 +112,12 @@
     recording: P.recording,
     pauseKey: P.pauseKey,
     recordingTracks: P.recordingTracks,
+    said: P.said,
   };
 
   if (script !== null) P.hideNotice();
   P.showPace(0);
   P.showState();
-  document.title = program;
   P.display.focus();
 
   // A program the page does not know is refused as the program refuses a

@@ -14,7 +14,8 @@
   if (!(asked === '1' || (asked !== '0' && coarse))) return;
 
   // The keys. label: what the key shows; say: what it does, in Russian and in
-  // English, under the label; aria: its English name as a keyboard has it; key,
+  // English, under the label; aria: its English name as a keyboard has it (in
+  // its accessible name, and its data-key); key,
   // code: the KeyboardEvent fields minsurf.press takes. up, side: where it sits
   // upright (6 columns, 4 rows) and sideways (4 columns, 6 rows), as
   // [row, column, columns spanned]. A key without a place takes the first free
@@ -63,16 +64,26 @@
     if (k.act) return window.minsurf[k.act]();
     window.minsurf.press({ key: k.key, code: k.code, ctrlKey: false, shiftKey: !!k.shiftKey, altKey: false });
   }
+  // A key's name holds what it shows (a symbol aside) and its keyboard name:
+  // "Del удалить delete", "забой back Backspace".
+  const lettered = (t) => /[\p{L}\p{N}]/u.test(t);
+  function keyName(k) {
+    const parts = [...(lettered(k.label) ? [k.label] : []), ...(k.say ? words(k.say) : [])];
+    const name = k.aria || k.label;
+    if (!parts.some((w) => w.toLowerCase() === name.toLowerCase())) parts.push(name);
+    return parts.join(' ');
+  }
   function keyButton(k) {
     const b = document.createElement('button');
     b.type = 'button';
     b.tabIndex = -1;
-    b.setAttribute('aria-label', k.aria || k.label);
+    b.dataset.key = k.aria || k.label;
+    b.setAttribute('aria-label', keyName(k));
     b.append(k.label);
     if (k.say) for (const caption of words(k.say)) {
       const s = document.createElement('small');
       s.textContent = caption;
-      b.append(s);
+      b.append(' ', s);  // a blank between the words, read and not shown
     }
     const [ur, uc] = k.up ? place(k.up) : ['auto', 'auto'];
     const [sr, sc] = k.side ? place(k.side) : ['auto', 'auto'];
@@ -116,12 +127,13 @@
     root.classList.toggle('menu', open);
     menu.setAttribute('aria-expanded', String(open));
     menu.textContent = open ? '\u2328' : '\u2630';
-    for (const caption of words(open ? ['клавиши', 'keys'] : ['меню', 'menu'])) {
+    const captions = words(open ? ['клавиши', 'keys'] : ['меню', 'menu']);
+    for (const caption of captions) {
       const s = document.createElement('small');
       s.textContent = caption;
-      menu.append(s);
+      menu.append(' ', s);
     }
-    menu.setAttribute('aria-label', open ? 'Keys' : 'Menu');
+    menu.setAttribute('aria-label', captions.join(' '));
   };
   showMenu(false);
   menu.addEventListener('click', () => showMenu(!root.classList.contains('menu')));

@@ -59,9 +59,9 @@ target_link_options(gi2svg PRIVATE -O2 -sMODULARIZE -sEXPORT_NAME=gi2svgModule -
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web,node "-sEXPORTED_RUNTIME_METHODS=['FS','callMain']")
 
 # Our own page beside the programs: every file of it, named here once (the
-# scripts in the order index.html loads them). The page's help line shows the version.
+# scripts in the order index.html loads them). The page's help panel shows the version.
 set(WEB_PAGE_FILES index.html page.css touch.css page-language.js touch.js
-  page-display.js page-keys.js page-sound.js page-controls.js page-downloads.js page.js)
+  page-display.js page-keys.js page-sound.js page-controls.js page-speech.js page-downloads.js page.js)
 foreach(file ${WEB_PAGE_FILES})
   if(file STREQUAL "index.html")
     configure_file(${CMAKE_SOURCE_DIR}/web/${file} ${CMAKE_BINARY_DIR}/${file} @ONLY)

@@ -34,7 +34,7 @@ async function state(page) {
     label: document.getElementById('language').textContent,
     tip: document.getElementById('language').title,
     inControls: document.getElementById('language').parentElement.id === 'controls',
-    help: document.getElementById('help').textContent,
+    help: document.getElementById('help').textContent.trim(),
   }));
 }
 

@@ -96,7 +96,7 @@ async function until(what, test, ms = 10000) {
     };
     if (!(await until(tshowsTitle, (t) => t, 30000))) fail('touch: the title screen never showed');
     await sleep(300);
-    const tap = async (aria) => touchPage.click(`#keys button[aria-label="${aria}"]`);
+    const tap = async (aria) => touchPage.click(`#keys button[data-key="${aria}"]`);
     for (const k of ['Esc', '9', '9', 'Enter', '1', 'Enter', '1', 'Enter', 'Enter', 'Right', 'Enter']) await tap(k);
     const tstart = await tframe();
     if (!(await until(tframe, (f) => f !== tstart))) fail('touch: the search did not start');

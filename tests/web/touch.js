@@ -21,7 +21,7 @@ const { pngpixels } = require('./pngpixels');
 const fail = (why) => { console.log('FAIL ' + why); process.exitCode = 1; };
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-// The session by taps (the keys' aria-labels): N typed with corrections, X1
+// The session by taps (the keys' keyboard names, data-key): N typed with corrections, X1
 // with a point, an exponent and a minus, Y1, each choice switched (F10, Right)
 // and taken, then the search; Esc on the result screen ends it. "2x" is a
 // double tap; the phone is turned sideways after Y1 and upright again on the
@@ -98,7 +98,7 @@ function geometry() {
     }
   }
   const buttons = [...document.querySelectorAll('#keys button')].filter(shown)
-    .map((b) => ({ aria: b.getAttribute('aria-label'), ...rect(b) }));
+    .map((b) => ({ aria: b.dataset.key, ...rect(b) }));
   const others = {};
   for (const id of ['menu', 'notice', 'help', 'controls', 'end', 'restart', 'sound', 'slower', 'faster', 'shot', 'fullscreen',
     'language'])
@@ -174,7 +174,7 @@ async function tapAt(page, selector) {
   });
   await page.touchscreen.tap(box.x, box.y);
 }
-const keySelector = (aria) => `#keys button[aria-label="${aria}"]`;
+const keySelector = (aria) => `#keys button[data-key="${aria}"]`;
 
 async function open(browser, base, device, query, before, viewport) {
   const page = await browser.newPage();
@@ -219,7 +219,7 @@ const sharp = (name) => ({ ...KnownDevices[name], viewport: { ...KnownDevices[na
         await tapAt(page, '#menu');
         await settled(page);
         const m = await page.evaluate(geometry);
-        checkLayout(name + ' (menu)', m, upright, ['menu', 'help', 'sound', 'slower', 'faster', 'shot', 'fullscreen', 'language']);
+        checkLayout(name + ' (menu)', m, upright, ['menu', 'helpkey', 'sound', 'slower', 'faster', 'shot', 'fullscreen', 'language']);
         if (m.buttons.length) fail(name + ': the keys stay with the menu open');
         for (const id of ['sound', 'slower', 'faster', 'shot', 'fullscreen', 'language'])
           if (m.others[id] && m.others[id].h < 44) fail(`${name}: the control ${id} is ${show(m.others[id])}, under 44 px`);
@@ -271,7 +271,7 @@ const sharp = (name) => ({ ...KnownDevices[name], viewport: { ...KnownDevices[na
         continue;
       }
       const twice = step.startsWith('2x'), aria = twice ? step.slice(2) : step;
-      const key = await page.$eval(keySelector(aria), (b) => b.getAttribute('aria-label'));
+      const key = await page.$eval(keySelector(aria), (b) => b.dataset.key);
       await tapAt(page, keySelector(aria));
       if (twice) {
         await sleep(60);
