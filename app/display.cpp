@@ -28,7 +28,7 @@ const float markersize = 0.0052f;
 float ytop;               // upper world ordinate of both windows
 float m1, m2;             // where the phase-plane marker was last drawn
 std::size_t areawidth;    // width of the area's number part, 14 unless a longer one was shown
-std::string steptext;     // the step as last shown, for the search's spoken line ("" before the first)
+std::string steptext;     // the step as last shown, for the search's spoken line ("" while none is)
 
 void text(const std::string& t, int16_t x, int16_t y, int16_t op, int16_t colour) {
   symbol(t, x, y, op, colour);
@@ -125,7 +125,8 @@ void showTrial(const std::vector<double>& Yv, int16_t n, double value) {
   for (int k = 1; k <= n; ++k) YS[k] = static_cast<float>(Yv[k]);
   broken(n, bright);
   showarea(value);
-  if (!steptext.empty() && hostsearchdue()) hostsay(saying::search, "S =" + areatext(value) + ", H =" + steptext);
+  if (hostsearchdue())
+    hostsay(saying::search, "S =" + areatext(value) + (steptext.empty() ? "" : ", H =" + steptext));
   if (n == 2) {
     marker(m1, m2, trace);
     m1 = static_cast<float>(Yv[1]);

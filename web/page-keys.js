@@ -68,9 +68,11 @@
   // The way out of the picture (a hotkey of the page, never the program's):
   // the focus to the first control shown.
   const shown = (el) => el.getClientRects().length > 0 && !el.disabled;
+  const controls = () => [...document.querySelectorAll('#around button, #around input, #around a')]
+    .filter((el) => el.tabIndex >= 0 && shown(el));
+  const lastControl = () => controls().pop();
   P.toControls = () => {
-    const first = [...document.querySelectorAll('#around button, #around input, #around a')]
-      .find((el) => el.tabIndex >= 0 && shown(el));
+    const first = controls()[0];
     if (first) first.focus();
   };
 
@@ -86,6 +88,13 @@
     const focus = document.activeElement;
     if (!focus || focus === document.body || focus === P.display) {
       if (press(e)) e.preventDefault();
+      return;
+    }
+    // Tab on the last control goes round to the picture (Shift+Tab on the
+    // first reaches it by the page's order).
+    if (e.key === 'Tab' && !e.shiftKey && !e.ctrlKey && !e.altKey && focus === lastControl()) {
+      e.preventDefault();
+      P.display.focus();
       return;
     }
     const t = translate(e);

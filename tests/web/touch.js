@@ -100,8 +100,8 @@ function geometry() {
   const buttons = [...document.querySelectorAll('#keys button')].filter(shown)
     .map((b) => ({ aria: b.dataset.key, ...rect(b) }));
   const others = {};
-  for (const id of ['menu', 'notice', 'help', 'controls', 'end', 'restart', 'sound', 'slower', 'faster', 'shot', 'fullscreen',
-    'language'])
+  for (const id of ['menu', 'notice', 'help', 'helpkey', 'controls', 'end', 'restart', 'sound', 'slower', 'faster', 'shot',
+    'fullscreen', 'language'])
     others[id] = shown(document.getElementById(id)) ? rect(document.getElementById(id)) : null;
   return {
     touch: document.documentElement.classList.contains('touch'),
@@ -239,7 +239,7 @@ const sharp = (name) => ({ ...KnownDevices[name], viewport: { ...KnownDevices[na
       const fills = g.picture && Math.abs(g.picture.w * 3 - g.picture.h * 4) < 8 &&
         (Math.abs(g.picture.w - g.display.w) < 2 || Math.abs(g.picture.h - g.display.h) < 2);
       if (!fills) fail('desktop: the picture ' + show(g.picture) + ' does not fill its room at 4:3');
-      if (!g.others.help || !g.others.controls) fail('desktop: the help or the controls are folded away');
+      if (!g.others.helpkey || !g.others.controls) fail('desktop: the help key or the controls are folded away');
       const notice = await page.$eval('#notice', (e) => e.textContent);
       if (!notice.startsWith('Звук включится с первой клавиши')) fail('desktop: the notice says ' + notice);
       await page.close();
