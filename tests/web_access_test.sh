@@ -7,7 +7,7 @@ build=$(cd "$1" && pwd)
 src=$(cd "$2" && pwd)
 source "$src/tests/web/common.sh"
 [ -d "$src/tests/web/node_modules/axe-core" ] || { echo "no axe-core (npm ci in tests/web): skipped"; exit 77; }
-keys='{wait}{esc}10{enter}0.5{enter}1{enter}{enter}{enter}{wait}{esc}'
+keys='{wait}{esc}10{enter}0.5{enter}1{enter}{enter}{right}{enter}{wait}{esc}'
 status=0
 (cd "$dir" && TOLM_VIDEO=none TOLM_TEXTLOG=log TOLM_KEYS="$keys" "$build/minsurf" >/dev/null 2>&1) || status=$?
 [ "$status" -eq 0 ] || { echo "native run of the session: status $status"; exit 1; }

@@ -16,8 +16,8 @@ const { serve, launch, waitStatus } = require('./browser');
 const fail = (why) => { console.log('FAIL ' + why); process.exitCode = 1; };
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-// N = 10, X1 = 0.5, Y1 = 1, improvements only, disks; Esc on the result screen.
-const SESSION = '{wait}{esc}10{enter}0.5{enter}1{enter}{enter}{enter}{wait}{esc}';
+// N = 10, X1 = 0.5, Y1 = 1, improvements only, the cone; Esc on the result screen.
+const SESSION = '{wait}{esc}10{enter}0.5{enter}1{enter}{enter}{right}{enter}{wait}{esc}';
 // Typed on a paced page: N = 6, X1 = 0.5, Y1 = 1, the cone: a search that lasts.
 const TYPED = ['Escape', '6', 'Enter', '.', '5', 'Enter', '1', 'Enter', 'Enter', 'ArrowRight', 'Enter'];
 
@@ -62,7 +62,7 @@ async function axe(page, where) {
       const texts = await said(page);
       for (const t of texts) console.log(`said ${t.at} ms ${t.kind}: ${t.text}`);
       const kinds = texts.map((t) => t.kind).join(' ');
-      const want = 'heading prompt field prompt field prompt field choice choice';
+      const want = 'heading prompt field prompt field prompt field choice choice option';
       if (!kinds.startsWith(want)) fail('the texts begin ' + kinds);
       const result = texts.filter((t) => t.kind === 'result');
       if (result.length !== 1 || result[0].text !== `Минимум найден. Минимум равен ${minimum.trim()}. Итераций - ` +
