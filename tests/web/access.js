@@ -37,6 +37,15 @@ async function until(page, what, test, ms) {
   return false;
 }
 
+// At most one search line every 3 s.
+function spaced(texts, where) {
+  const searches = texts.filter((t) => t.kind === 'search');
+  for (let i = 1; i < searches.length; ++i)
+    if (searches[i].at - searches[i - 1].at < 3000)
+      fail(where + ': two search lines within 3 s: ' + JSON.stringify(searches.slice(i - 1, i + 1)));
+  return searches.length;
+}
+
 // axe-core's violations of impact serious or critical fail; the rest are printed.
 async function axe(page, where) {
   await page.addScriptTag({ path: require.resolve('axe-core/axe.min.js') });
@@ -71,9 +80,7 @@ async function axe(page, where) {
       const end = texts[texts.length - 1];
       if (end.kind !== 'end' || !end.text.endsWith('статус 0')) fail('the last text: ' + JSON.stringify(end));
       if (texts.length > 40) fail(texts.length + ' texts said');
-      const searches = texts.filter((t) => t.kind === 'search');
-      for (let i = 1; i < searches.length; ++i)
-        if (searches[i].at - searches[i - 1].at < 3000) fail('two search lines within 3 s: ' + JSON.stringify(searches.slice(i - 1, i + 1)));
+      spaced(texts, 'the session');
       if (!(await page.evaluate(() => document.title)).includes('ended')) fail('the title at the end: ' + (await page.title()));
       await page.close();
     }
@@ -81,16 +88,22 @@ async function axe(page, where) {
     // ---- axe at the title, in a paced search, at the result, with the menu open
     for (const device of [null, 'Pixel 5']) {
       const where = device || 'desktop';
-      const page = await open(browser, base, 'fps=30', device);
+      const page = await open(browser, base, 'fps=5', device);
       await page.waitForFunction(() => window.minsurf && minsurf.page.firstWait > 0, { timeout: 60000 });
       await axe(page, where + ' at the title');
       if (!(await page.title()).includes('running')) fail(where + ': the title while running: ' + (await page.title()));
       for (const k of TYPED) await page.keyboard.press(k);
       await until(page, 'the search', (s) => s.some((t) => t.kind === 'search'), 30000);
       await axe(page, where + ' in a paced search');
-      await page.evaluate(() => minsurf.page.nextkey && document.getElementById('faster').click());
-      for (let i = 0; i < 6; ++i) await page.keyboard.down('Control'), await page.keyboard.press('F12'), await page.keyboard.up('Control');
+      // Two lines of the paced search 3 s apart or more, then on unthrottled.
+      await until(page, 'two search lines', (s) => s.filter((t) => t.kind === 'search').length >= 2, 30000);
+      for (let i = 0; i < 12; ++i) {
+        await page.keyboard.down('Control');
+        await page.keyboard.press('F12');
+        await page.keyboard.up('Control');
+      }
       await until(page, 'the result', (s) => s.some((t) => t.kind === 'result'), 120000);
+      spaced(await said(page), where);
       await axe(page, where + ' at the result');
       await page.click(device ? '#menu' : '#helpkey');
       if (device) await page.click('#helpkey');
