@@ -196,8 +196,25 @@ pid_t startcase(const std::string& temp, const studycase& c, const int fds[2]) {
 
 }  // namespace
 
+// Where there are no processes to start (a browser's worker), the cases run
+// one after another in this one, each from the state its setting leaves.
+#ifdef __EMSCRIPTEN__
+constexpr bool processes = false;
+#else
+constexpr bool processes = true;
+#endif
+
+std::vector<caseresult> runcasesinturn(const std::vector<studycase>& cases) {
+  std::vector<caseresult> results(cases.size());
+  for (std::size_t i = 0; i < cases.size() && !interruptpending(); ++i) results[i] = runcase(cases[i]);
+  for (caseresult& r : results)
+    if (!r.ok && r.fault.empty()) r.fault = "interrupted";
+  return results;
+}
+
 std::vector<caseresult> runcases(const std::vector<studycase>& cases, int jobs,
                                  const std::string& tempdir, bool bar) {
+  if (!processes) return runcasesinturn(cases);
   std::vector<caseresult> results(cases.size());
   std::vector<std::size_t> order(cases.size());
   double work = 0;

@@ -43,4 +43,8 @@ caseresult runcase(const studycase& c);
 std::vector<caseresult> runcases(const std::vector<studycase>& cases, int jobs,
                                  const std::string& tempdir, bool bar);
 
+// The same in this process, one case after another (where no process can be
+// started).
+std::vector<caseresult> runcasesinturn(const std::vector<studycase>& cases);
+
 std::string startname(start s);  // "cone", "disks"

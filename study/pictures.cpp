@@ -11,6 +11,7 @@
 #include "device/system/ends.h"
 #include "device/screen/frame.h"
 #include "lib/tolm.h"
+#include "study/exactmath.h"
 #include "study/output.h"
 #include "tools/picturefile/picturefile.h"
 
@@ -184,7 +185,7 @@ void gapwindow(const catenoid::rings& exact, const std::vector<studycase>& cases
       if (cases[i].from != starts[s] || !results[i].ok) continue;
       double gap = (results[i].minimum - exact.leastarea) / exact.leastarea;
       if (gap > 0 && std::isfinite(gap))
-        pts.push_back({std::log10(double(cases[i].N)), std::log10(gap)});
+        pts.push_back({exactmath::log10(double(cases[i].N)), exactmath::log10(gap)});
       else
         undrawn[s] = true;
     }
@@ -235,7 +236,7 @@ void Naxis(const std::vector<studycase>& cases, double ya) {
   int16_t freefrom = left;
   double tick = 4.0 * (double(shown.ymax) - shown.ymin) / (plotbottom - plottop);
   for (int n : Ns) {
-    double x = std::log10(double(n));
+    double x = exactmath::log10(double(n));
     plotline(x, ya, x, ya + tick, studycolour::frame);
     int16_t px, py;
     matpic(drawnwindow, float(x), float(ya), px, py);
@@ -281,7 +282,7 @@ std::string drawminimum(const std::string& base, const catenoid::rings& exact,
     std::vector<std::pair<double, double>> pts;
     for (std::size_t i = 0; i < cases.size(); ++i)
       if (cases[i].from == s && results[i].ok)
-        pts.push_back({std::log10(double(cases[i].N)), results[i].minimum});
+        pts.push_back({exactmath::log10(double(cases[i].N)), results[i].minimum});
     std::sort(pts.begin(), pts.end());
     std::vector<double> xs, ys;
     for (auto [x, y] : pts) {

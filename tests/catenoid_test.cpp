@@ -3,7 +3,10 @@
 // the thresholds of the rings' distance, and the program's search beside them.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "study/cases.h"
@@ -190,6 +193,34 @@ TEST(StudyCases, SearchBesideTheExactArea) {
     } else {
       EXPECT_EQ(q.minimum, exact.disks);
       EXPECT_TRUE(endednearDisks(q));
+    }
+  }
+}
+
+// Where no process can be started the cases run one after another in one
+// process: each must end exactly as in a process of its own, whatever ran
+// before it (the list is also run backwards).
+TEST(StudyCases, OneAfterAnotherAsInProcessesOfTheirOwn) {
+  displayreset();
+  displayrecording = false;
+  const std::vector<studycase> cases = {{30, start::cone, 1, 1},   {5, start::disks, 0.7, 1.3},
+                                        {2, start::cone, 1.4, 0.8}, {17, start::cone, 0.4, 0.6},
+                                        {9, start::disks, 1.2, 1},  {3, start::cone, 2, 1E+30}};
+  char folder[] = "/tmp/minsurf-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::vector<caseresult> apart = runcases(cases, 3, folder, false);
+  rmdir(folder);
+  std::vector<studycase> backwards(cases.rbegin(), cases.rend());
+  const std::vector<caseresult> forwards = runcasesinturn(cases), reversed = runcasesinturn(backwards);
+  ASSERT_EQ(forwards.size(), cases.size());
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << cases[i].N << " " << startname(cases[i].from) << " " << cases[i].X1);
+    for (const caseresult* r : {&forwards[i], &reversed[cases.size() - 1 - i]}) {
+      ASSERT_TRUE(apart[i].ok);
+      EXPECT_EQ(r->ok, apart[i].ok);
+      EXPECT_EQ(r->minimum, apart[i].minimum);
+      EXPECT_EQ(r->count, apart[i].count);
+      EXPECT_EQ(r->ordinates, apart[i].ordinates);
     }
   }
 }

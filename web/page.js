@@ -92,6 +92,7 @@
       if (params.has('fps')) ENV.TOLM_FPS = params.get('fps');
       if (params.has('adapter')) ENV.TOLM_ADAPTER = params.get('adapter');
       ENV.TOLM_LANG = window.minsurfLanguage.setting;
+      for (const start of P.beforeStart || []) start();
     }],
     print: (text) => console.log(text),
     printErr: (text) => { console.warn(text); reports.push(text); },

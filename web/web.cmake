@@ -6,7 +6,8 @@ set(WEB_FLAGS -O2 -ffp-contract=off -fno-fast-math)
 add_compile_options(${WEB_FLAGS})
 
 file(GLOB_RECURSE WEB_DEVICE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/device/*.cpp)
-list(FILTER WEB_DEVICE_SOURCES EXCLUDE REGEX "/(host_sdl|host_x11|host_wayland|host_none|audio|gifrecord|recording)\\.cpp$")
+set(WEB_ALL_DEVICE_SOURCES ${WEB_DEVICE_SOURCES})
+list(FILTER WEB_DEVICE_SOURCES EXCLUDE REGEX "/(host_sdl|host_x11|host_wayland|host_none|host_worker_web|audio|gifrecord|recording)\\.cpp$")
 add_library(device STATIC ${WEB_DEVICE_SOURCES})
 # C++ exceptions are off by default here; the files that catch their own faults
 # (a malformed key script, a malformed picture file) have them, the rest not.
@@ -58,10 +59,29 @@ target_link_libraries(gi2svg PRIVATE device)
 target_link_options(gi2svg PRIVATE -O2 -sMODULARIZE -sEXPORT_NAME=gi2svgModule -sINVOKE_RUN=0 -sDISABLE_EXCEPTION_CATCHING=0
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web,node "-sEXPORTED_RUNTIME_METHODS=['FS','callMain']")
 
+# The study compiled for the page's lesson panel, run in a worker of its own
+# (web/lesson-worker.js): the same study, cases one after another, its device
+# headless (a worker has no window), its library and the program's search
+# with C++ exceptions, which its pictures catch.
+set(STUDY_DEVICE_SOURCES ${WEB_ALL_DEVICE_SOURCES})
+list(FILTER STUDY_DEVICE_SOURCES EXCLUDE REGEX "/(host_sdl|host_x11|host_wayland|host_web|audio|gifrecord|recording)\\.cpp$")
+file(GLOB STUDY_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/study/*.cpp)
+add_executable(minsurf-study ${STUDY_DEVICE_SOURCES} ${TOLM_SOURCES} ${APP_CORE_SOURCES} ${PICTUREFILE_SOURCES}
+  ${STUDY_SOURCES})
+target_compile_options(minsurf-study PRIVATE -fexceptions)
+target_include_directories(minsurf-study PRIVATE ${CMAKE_SOURCE_DIR})
+target_include_directories(minsurf-study BEFORE PRIVATE ${CMAKE_SOURCE_DIR}/web/include)
+set_target_properties(minsurf-study PROPERTIES SUFFIX ".js")
+target_link_options(minsurf-study PRIVATE -O2 -fexceptions -sMODULARIZE -sEXPORT_NAME=studyModule -sINVOKE_RUN=0
+  -sDISABLE_EXCEPTION_CATCHING=0 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=worker,node
+  "-sEXPORTED_RUNTIME_METHODS=['FS','callMain']")
+
 # Our own page beside the programs: every file of it, named here once (the
-# scripts in the order index.html loads them). The page's help panel shows the version.
-set(WEB_PAGE_FILES index.html page.css touch.css page-language.js touch.js
-  page-display.js page-keys.js page-sound.js page-controls.js page-speech.js page-downloads.js page.js)
+# scripts in the order index.html loads them, then the lesson's worker). The
+# page's help panel shows the version.
+set(WEB_PAGE_FILES index.html page.css touch.css lesson.css page-language.js touch.js
+  page-display.js page-keys.js page-sound.js page-controls.js page-speech.js page-downloads.js
+  page-texts.js page-lesson.js page.js lesson-worker.js)
 foreach(file ${WEB_PAGE_FILES})
   if(file STREQUAL "index.html")
     configure_file(${CMAKE_SOURCE_DIR}/web/${file} ${CMAKE_BINARY_DIR}/${file} @ONLY)
