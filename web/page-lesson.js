@@ -175,7 +175,11 @@
     'The exact answer beside the search') }, say('Урок · Lesson', 'Lesson'));
   opener.setAttribute('aria-expanded', 'false');
   opener.setAttribute('aria-controls', 'lesson');
-  $('controls').insertBefore(opener, $('state'));
+  // Among the controls; on a touch screen in the open menu's line beside the
+  // language's switch (web/touch.js), where the menu's grid has no row to spare.
+  const touchline = $('touchline'), language = $('language');
+  if (touchline && language && language.parentNode === touchline) touchline.insertBefore(opener, language.nextSibling);
+  else $('controls').insertBefore(opener, $('state'));
 
   // The fields follow the session's rings unless they were edited here.
   let offered = ['1', '1'];

@@ -2,7 +2,7 @@
 // SHOTS_DIR holds the native headless run of SESSION below (result.png,
 // end.png, status). Checked: the layout upright and sideways on several
 // screens (the keys never over the picture, no scrolling, keys of 44 CSS px and
-// more, the menu and the end line in the keys' place); a whole session by taps
+// more, the menu, the lesson's panel and the end line in the keys' place); a whole session by taps
 // alone (touch events through the browser's input pipeline) ending with the
 // native last frame and status; each tap typing its key once, a double tap
 // twice; a double tap zooming nothing (headless Chromium zooms on none, so the
@@ -101,7 +101,7 @@ function geometry() {
     .map((b) => ({ aria: b.dataset.key, ...rect(b) }));
   const others = {};
   for (const id of ['menu', 'notice', 'help', 'helpkey', 'controls', 'end', 'restart', 'sound', 'slower', 'faster', 'shot',
-    'fullscreen', 'language'])
+    'fullscreen', 'language', 'lesson'])
     others[id] = shown(document.getElementById(id)) ? rect(document.getElementById(id)) : null;
   return {
     touch: document.documentElement.classList.contains('touch'),
@@ -226,6 +226,18 @@ const sharp = (name) => ({ ...KnownDevices[name], viewport: { ...KnownDevices[na
         await tapAt(page, '#menu');
         await settled(page);
         if ((await page.evaluate(geometry)).buttons.length !== LABELS.length) fail(name + ': the keys are not back after the menu');
+        // The lesson's panel, from the menu, in the keys' place; its answer shown.
+        await tapAt(page, '#menu');
+        await settled(page);
+        await tapAt(page, '#lesson-open');
+        await page.waitForFunction(() => document.getElementById('lesson-status').textContent === 'done', { timeout: 60000 });
+        await settled(page);
+        const l = await page.evaluate(geometry);
+        checkLayout(name + ' (lesson)', l, upright, ['menu', 'lesson']);
+        if (l.buttons.length) fail(name + ': the keys stay with the lesson open');
+        await tapAt(page, '#lesson-close');
+        await settled(page);
+        if ((await page.evaluate(geometry)).buttons.length !== LABELS.length) fail(name + ': the keys are not back after the lesson');
         await page.close();
       }
     }
