@@ -4,5 +4,8 @@
 #include "device/host/hostbackend.h"
 
 bool windowsystem() { return false; }
-std::unique_ptr<hostbackend> windowbackend(const std::string&, void (*)(int)) { return nullptr; }
+std::unique_ptr<hostbackend> windowbackend(const std::string&, void (*)(int), std::string& why) {
+  why = "a worker has no window";
+  return nullptr;
+}
 std::string programname() { return "minsurf-study"; }
