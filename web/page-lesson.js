@@ -26,7 +26,11 @@
   const waiting = new Map();
   function study(args) {
     if (!worker) {
-      worker = new Worker('lesson-worker.js');
+      try {
+        worker = new Worker('lesson-worker.js');
+      } catch (x) {  // a page from the disk has no workers
+        return Promise.resolve({ status: -1, out: '', err: 'lesson-worker.js: ' + (x && x.message || x), files: {}, ms: 0 });
+      }
       worker.onmessage = (e) => {
         const w = waiting.get(e.data.id);
         waiting.delete(e.data.id);
@@ -281,12 +285,13 @@
     notes.textContent = problems.map((l) => l.replace(/^minsurf-study: /, '')).join('\n');
     notes.hidden = problems.length === 0;
     lesson.last = { status: r.status, ms: r.ms, total, args };
+    ++lesson.runs;
     words.textContent = say('готово', 'ready') + ' (' + (r.ms / 1000).toFixed(3) + say(' с', ' s') + ')';
     status.textContent = 'done';
   }
 
   // For links and tests: ?study=X1,Y1[&n=LIST][&starts=LIST].
-  const lesson = window.minsurfLesson = { session, open: openPanel, run, last: null };
+  const lesson = window.minsurfLesson = { session, open: openPanel, run, last: null, runs: 0 };
   const asked_ = P.params.get('study');
   if (asked_ !== null) {
     // A plus left bare in the address comes as a blank (1E+30): no number has one.

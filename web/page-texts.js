@@ -21,6 +21,7 @@
     }
   }
   (P.beforeStart = P.beforeStart || []).push(() => {
+    if (!listeners.length) return;  // no one follows this program's texts
     const device = FS.makedev(64, 1);
     FS.registerDevice(device, {
       open() {},

@@ -4,7 +4,9 @@
 #   a whole unthrottled N = 99 session with every evaluation drawn (native
 #   headless, under node, and in headless Chromium's page, scripted and typed),
 #   the download size of the page (wasm + js + html + css, gzip -9),
-#   the time from load to the title screen in headless Chromium.
+#   the time from load to the title screen in headless Chromium,
+#   the default study of the rings 1 and 1 (native, its cases in processes
+#   side by side and one at a time, and in the page's lesson panel).
 # Usage: bench/web/compare.sh NATIVE_BUILD WEB_BUILD [RUNS]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
@@ -17,13 +19,20 @@ keys='{wait}{esc}99{enter}{esc}1{enter}{esc}1{enter} {enter} {enter}{wait}{esc}'
 median() { sort -g | awk '{v[NR] = $1} END {printf "%.1f\n", v[int((NR + 1) / 2)]}'; }
 ms() { local t0 t1; t0=$(date +%s%N); "$@" >/dev/null 2>&1; t1=$(date +%s%N); echo $(((t1 - t0) / 1000000)); }
 
-bare_native=() bare_node=() sess_native=() sess_node=()
+bare_native=() bare_node=() sess_native=() sess_node=() study_native=() study_one=()
+studydir=$(mktemp -d)
+trap 'rm -rf "$studydir"' EXIT
 for ((r = 0; r < runs; ++r)); do
   bare_native+=("$("$native/baresearch" 99 5 | awk '{print $1}')")
   bare_node+=("$(node "$here/tests/web/node.js" "$web/baresearch.js" 99 5 | awk '{print $1}')")
   sess_native+=("$(TOLM_VIDEO=none TOLM_FPS=0 TOLM_KEYS="$keys" ms "$native/minsurf")")
   sess_node+=("$(TOLM_FPS=0 TOLM_KEYS="$keys" ms node "$here/tests/web/node.js" "$web/minsurf.js")")
+  study_native+=("$(ms "$native/minsurf-study" 1 1 --out "$studydir")")
+  study_one+=("$(ms "$native/minsurf-study" 1 1 --jobs 1 --out "$studydir")")
 done
+study=$(node "$here/bench/web/studytime.js" "$web" "$runs")
+study_page=$(echo "$study" | node -e 'const t = JSON.parse(require("fs").readFileSync(0)); console.log(t.total.join("\n"))')
+study_run=$(echo "$study" | node -e 'const t = JSON.parse(require("fs").readFileSync(0)); console.log(t.run.join("\n"))')
 page=$(node "$here/tests/web/pagetimes.js" "$web" "$runs" "$keys")
 sess_page=$(echo "$page" | node -e 'const t = JSON.parse(require("fs").readFileSync(0)); console.log(t.session.join("\n"))')
 title=$(echo "$page" | node -e 'const t = JSON.parse(require("fs").readFileSync(0)); console.log(t.title.join("\n"))')
@@ -48,3 +57,9 @@ echo "                           web (Chromium page, scripted) $sp ms: $(ratio "
 echo "                           web (Chromium page, typed: from the last Enter to the bell) $ty ms"
 echo "download (gzip -9):        $size bytes (wasm + js + html + css)"
 echo "load to title (Chromium):  $tt ms"
+stn=$(printf '%s\n' "${study_native[@]}" | median)
+sto=$(printf '%s\n' "${study_one[@]}" | median)
+stp=$(echo "$study_page" | median)
+str=$(echo "$study_run" | median)
+echo "study 1 1 (default N):     native $stn ms (processes side by side), $sto ms (one at a time);"
+echo "                           page $stp ms (its run in the worker $str ms): $(ratio "$stp" "$stn")x, $(ratio "$stp" "$sto")x"

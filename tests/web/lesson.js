@@ -3,7 +3,8 @@
 // refusal, its time for the default study). Checked: ?study= gives the native
 // study.csv, exact.txt and pictures' SVG byte for byte, the PNGs' pixels, and
 // the sweep by the panel's button; the refusals say "error: " and the study's
-// own words; a search at 30 drawn states a second keeps that pace while the
+// own words; the panel beside or under the picture on a desktop, never over
+// it; a search at 30 drawn states a second keeps that pace while the
 // panel computes; after whole N = 10 sessions from either start #lesson-gap says
 // the gap of the native study's case, and #status still holds the status.
 'use strict';
@@ -97,6 +98,27 @@ async function sameFiles(page, name, native) {
       const status = await answered(page);
       if (status !== 'error: ' + said) fail(`${name}: "${status}", natively "${said}"`);
       if (await page.$('#lesson a[download="study.csv"]')) fail(`${name}: a study.csv offered`);
+      await page.close();
+    }
+
+    // ---- on a desktop the panel stands beside the picture (under it in a tall
+    // window), never over it, and the page does not scroll
+    for (const [width, height, where] of [[1400, 900, 'beside'], [800, 1100, 'under']]) {
+      const page = await browser.newPage();
+      await page.setViewport({ width, height });
+      await page.goto(base + 'index.html?study=0.8,1.3');
+      await answered(page);
+      await sleep(300);
+      const g = await page.evaluate(() => {
+        const r = (id) => { const b = document.getElementById(id).getBoundingClientRect(); return { x: b.left, y: b.top, w: b.width, h: b.height }; };
+        return { display: r('display'), lesson: r('lesson'), scroll: [document.scrollingElement.scrollWidth, document.scrollingElement.scrollHeight] };
+      });
+      const d = g.display, l = g.lesson;
+      const meets = d.x < l.x + l.w && l.x < d.x + d.w && d.y < l.y + l.h && l.y < d.y + d.h;
+      const placed = where === 'beside' ? l.x >= d.x + d.w - 0.5 : l.y >= d.y + d.h - 0.5;
+      if (meets || !placed || l.w < 200 || l.h < 200 || d.w < 300)
+        fail(`${width}x${height}: the picture ${JSON.stringify(d)}, the panel ${JSON.stringify(l)}, not ${where}`);
+      if (g.scroll[0] > width || g.scroll[1] > height) fail(`${width}x${height}: the page scrolls (${g.scroll})`);
       await page.close();
     }
 
