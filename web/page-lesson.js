@@ -173,7 +173,10 @@
       'Rings of radius 1 at x = 0 and of radius Y1 at x = X1: the exact catenoid and the two disks, and the program\'s search for a list of N from both starts.')),
     form, el('p', { id: 'lesson-state' }, status, ' ', words), notes, exactText, table, pictures, files);
   panel.setAttribute('aria-label', say('Урок · Lesson', 'Lesson'));
-  document.body.insertBefore(panel, $('bar').nextSibling);
+  // Beside the keys' and controls' landmark, a region of its own.
+  let around = $('bar');
+  while (around.parentNode !== document.body) around = around.parentNode;
+  document.body.insertBefore(panel, around.nextSibling);
 
   const opener = el('button', { type: 'button', id: 'lesson-open', title: say('Точный ответ рядом с поиском · The exact answer beside the search',
     'The exact answer beside the search') }, say('Урок · Lesson', 'Lesson'));
