@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "device/screen/display.h"
 #include "device/system/ends.h"
@@ -188,9 +189,9 @@ void firststep() { stepsrun += "1"; }
 void secondstep() { stepsrun += "2"; }
 
 TEST(EndSteps, ATestsEndRunsOnlyTheStepsThatAskForIt) {
-  atend(firststep, true);
+  atend(firststep, alsothrown);
   atend(secondstep);
-  atend(firststep, true);
+  atend(firststep, alsothrown);
   stepsrun.clear();
   EXPECT_EQ(ending([] { progend(); }).status, 0);
   EXPECT_EQ(stepsrun, "1");
@@ -211,6 +212,30 @@ TEST(EndStepsDeathTest, EveryEndRunsTheStepsLastRegisteredFirst) {
       ::testing::ExitedWithCode(3), "^second registered\nfirst registered\nkey script ended\n$");
 }
 
+// However many services register, none is left out: twelve steps, more than
+// the services of a run have ever needed, all run, the last registered first.
+template <int k>
+void tellstep() {
+  std::fprintf(stderr, "step %d\n", k);
+}
+
+template <int... k>
+void registerall(std::integer_sequence<int, k...>) {
+  (atend(tellstep<k + 1>), ...);
+}
+
+TEST(EndStepsDeathTest, EveryRegisteredStepRunsHoweverManyThereAre) {
+  EXPECT_EXIT(
+      {
+        endsthrow(false);
+        registerall(std::make_integer_sequence<int, 12>());
+        progexit(exitscriptended, "key script ended");
+      },
+      ::testing::ExitedWithCode(exitscriptended),
+      "^step 12\nstep 11\nstep 10\nstep 9\nstep 8\nstep 7\nstep 6\nstep 5\nstep 4\n"
+      "step 3\nstep 2\nstep 1\nkey script ended\n$");
+}
+
 // A lost display runs only the steps that can do without it; when the loss
 // shows inside an end under way (its window tear-down), that end keeps its
 // status and report, and the step where it showed does not run again.
@@ -220,7 +245,7 @@ TEST(EndStepsDeathTest, ALostDisplayRunsOnlyTheStepsThatCanDoWithoutIt) {
   EXPECT_EXIT(
       {
         endsthrow(false);
-        atend(tellfirst, false, true);
+        atend(tellfirst, alsolost);
         atend(tellsecond);
         displaylost();
       },
@@ -228,8 +253,8 @@ TEST(EndStepsDeathTest, ALostDisplayRunsOnlyTheStepsThatCanDoWithoutIt) {
   EXPECT_EXIT(
       {
         endsthrow(false);
-        atend(tellfirst, false, true);
-        atend(losedisplay, false, true);
+        atend(tellfirst, alsolost);
+        atend(losedisplay, alsolost);
         progexit(3, "key script ended");
       },
       ::testing::ExitedWithCode(3),

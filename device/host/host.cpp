@@ -69,18 +69,18 @@ void hostend() {
     started = false;
   }
 }
-static const bool endregistered = (atend(hostend, false, true), true);
+static const bool endregistered = (atend(hostend, alsolost), true);
 static void recordend();
-static const bool recordregistered = (atend(recordend, false, true), true);  // a GIF needs no display
+static const bool recordregistered = (atend(recordend, alsolost), true);  // a GIF needs no display
 
 // Every end that writes files out finishes a recording, the screen as the end
 // left it (a report, say) its last present. It runs before hostend, registered
 // after it. A run that ends before the host has started (a fault of its first
 // call) is recorded too: one frame, the screen as the end left it; a start
-// refused (status 4) records nothing.
+// refused (exitcannotstart) records nothing.
 static void recordend() {
   if (!started) {
-    if (endingstatus() == 4) return;
+    if (endingstatus() == exitcannotstart) return;
     recordclock(paceseconds);
     recordrun(false);
   }
@@ -112,11 +112,11 @@ void hoststart() {
   textlogstart();
   if (!settings().headless) {
     if (!windowsystem())
-      progexit(4, "no display for a window: set TOLM_VIDEO=none to run without one");
+      progexit(exitcannotstart, "no display for a window: set TOLM_VIDEO=none to run without one");
     std::string why;
     backend = windowbackend(programname(), hostsetpace, why);
     if (!backend)
-      progexit(4, "cannot open a window" + (why.empty() ? "" : " (" + why + ")") +
+      progexit(exitcannotstart, "cannot open a window" + (why.empty() ? "" : " (" + why + ")") +
                       ": set TOLM_VIDEO=none to run without one");
   } else {
     backend = headlessbackend();
@@ -254,7 +254,7 @@ static void halt() {
       signalwait((sleepleft < 10 ? sleepleft : 10) / 1000.0);
     } else if (keyscriptdone()) {
       breakcheck();  // a Ctrl+Break the script typed last
-      progexit(3, "key script ended");  // nothing can come to resume it
+      progexit(exitscriptended, "key script ended");  // nothing can come to resume it
     }
   }
   auto now = steadyclock::now();

@@ -180,7 +180,7 @@ const runsettings& settings() {
   load();
   if (!fault.empty() && !told) {
     told = true;
-    progexit(4, fault);
+    progexit(exitcannotstart, fault);
   }
   return current;
 }
