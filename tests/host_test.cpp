@@ -142,7 +142,7 @@ TEST(Frame, StretchKeepsPixelsSharp) {
 namespace {
 using std::chrono::steady_clock;
 
-// At a pace of 50 beats a second every newly drawn state that the program polls
+// At a pace of 50 states a second every newly drawn state that the program polls
 // over stays a beat (20 ms); polls with nothing new drawn are not held.
 TEST(Pace, DrawnStatesStayABeat) {
   scrmode(12);

@@ -108,7 +108,7 @@ TEST(Settings, AllowedValuesInEitherCase) {
   }
   {
     setting s("TOLM_FPS", "10000");
-    EXPECT_EQ(settings().fps, 10000);
+    EXPECT_EQ(settings().pace, 10000);
   }
 }
 
@@ -147,11 +147,11 @@ TEST(Settings, ARefusalReadAsSuchIsNotToldAgain) {
     EXPECT_EQ(settingsrefusal(), "TOLM_FPS must be a number of frames a second, 0 for no limit");
     programended e = ending([] { settings(); });
     EXPECT_EQ(e.status, -1);
-    EXPECT_EQ(settings().fps, -1);  // the refused value at its default
+    EXPECT_EQ(settings().pace, -1);  // the refused value at its default
   }
   setting s("TOLM_FPS", "12");
   EXPECT_EQ(settingsrefusal(), "");
-  EXPECT_EQ(settings().fps, 12);
+  EXPECT_EQ(settings().pace, 12);
 }
 
 TEST(Settings, ReadOnceUntilReloaded) {

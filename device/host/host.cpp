@@ -27,7 +27,7 @@ using std::chrono::milliseconds;
 static std::unique_ptr<hostbackend> backend;
 static bool started = false;
 static bool windowed = false;                 // the backend's, kept at start
-static int beats = 0;                         // pace: beats a second, 0 unthrottled
+static int pace = 0;                          // drawn states a second, 0 unthrottled
 static paceschedule schedule;                 // deadlines of the drawn states
 static uint64_t shown = ~uint64_t(0);         // screen.generation last presented
 static steadyclock::time_point lastpresent, lastpump;
@@ -49,7 +49,7 @@ static double paceseconds() {
     auto t = (halted ? haltbegan : steadyclock::now()) - clockstart - haltedfor;
     return std::chrono::duration<double>(t).count();
   }
-  return double(presents) / (beats > 0 ? beats : 30);
+  return double(presents) / (pace > 0 ? pace : 30);
 }
 
 // The end snapshot is kept when shots or a key script were asked for; it is
@@ -122,10 +122,10 @@ void hoststart() {
     backend = headlessbackend();
   }
   windowed = backend->windowed();
-  beats = settings().fps >= 0 ? settings().fps : windowed ? 30 : 0;
-  pacereset(schedule, beats);
+  pace = settings().pace >= 0 ? settings().pace : windowed ? 30 : 0;
+  pacereset(schedule, pace);
   if (programcommandline().mute) soundmute(true);
-  backend->retitle(beats);
+  backend->retitle(pace);
   if (settings().keysgiven) keyscriptset(settings().keys);
   lastpresent = lastpump = clockstart = steadyclock::now();
   recordclock(paceseconds);
@@ -134,13 +134,13 @@ void hoststart() {
 
 // Decided once, by the setting: a window that cannot open ends the program.
 bool hostheadless() { return settings().headless; }
-int hostpace() { return beats; }
+int hostpace() { return pace; }
 
 void hostsetpace(int b) {
   hoststart();
-  beats = b;
+  pace = b;
   pacereset(schedule, b);
-  backend->retitle(beats);
+  backend->retitle(pace);
 }
 
 static void halt();
@@ -153,7 +153,7 @@ void hostpresent() {
   bool wasrecording = recording();
   recordpresent();
   ++presents;
-  if (recording() != wasrecording) backend->retitle(beats);  // the recording failed
+  if (recording() != wasrecording) backend->retitle(pace);  // the recording failed
   if (pausepending()) haltdue = true;
   if (haltdue || stepping) halt();
 }
@@ -197,7 +197,7 @@ void hostpoll(bool keyswaiting) {
   // Keys waiting are taken as they come: nothing is held or shown until the
   // program has caught up with them.
   if (screen.generation != shown && !keyswaiting) {
-    if (beats > 0) {
+    if (pace > 0) {
       holduntil(pacedue(schedule, now));
       hostpresent();
     } else if (!backend->windowed() || haltdue || stepping || now - lastpresent >= milliseconds(15)) {
@@ -235,7 +235,7 @@ static void halt() {
   if (fromrun) {
     // Keys typed from Pause on, and during the steps, wait for the halts.
     textlogline("pause\t" + std::to_string(presents));
-    backend->retitle(beats);
+    backend->retitle(pace);
   }
   bool step = false;
   for (;;) {
@@ -270,7 +270,7 @@ static void halt() {
   }
   keyresume();
   textlogline("resume\t" + std::to_string(presents));
-  backend->retitle(beats);
+  backend->retitle(pace);
 }
 
 // ---- texts for listening: the backend that speaks has them, the search's

@@ -237,9 +237,9 @@ class sdlwindow : public hostbackend {
   }
 
   void retitle(int b) override {
-    beats = b;
-    std::string pace = b == 0 ? "unthrottled" : b == 1 ? "1 frame a second" : std::to_string(b) + " frames a second";
-    std::string t = name + " (" + pace + (soundmuted() ? ", sound off)" : ")");
+    pace = b;
+    std::string rate = b == 0 ? "unthrottled" : b == 1 ? "1 frame a second" : std::to_string(b) + " frames a second";
+    std::string t = name + " (" + rate + (soundmuted() ? ", sound off)" : ")");
     if (keyhalted())  // "пауза / paused" beside the Russian texts, "paused" beside the English
       t += settings().language == runsettings::russian ? " \u043f\u0430\u0443\u0437\u0430 / paused" : " paused";
     if (recording()) t += " \u25cf rec";
@@ -318,11 +318,11 @@ class sdlwindow : public hostbackend {
       case SDLK_F6: rastersave(numberedfile("raster")); return true;
       case SDLK_F7:
         recordtoggle(numberedfile(name, "gif"));
-        retitle(beats);
+        retitle(pace);
         return true;
       case SDLK_F8:
         soundmute(!soundmuted());
-        retitle(beats);
+        retitle(pace);
         return true;
       case SDLK_F11: slower(); return true;
       case SDLK_F12: faster(); return true;
@@ -366,12 +366,12 @@ class sdlwindow : public hostbackend {
     pngsave(numberedfile(name), big.width, big.height, big.pixels);
   }
 
-  void slower() { setpace(pacestep(beats, -1)); }
-  void faster() { setpace(pacestep(beats, +1)); }
+  void slower() { setpace(pacestep(pace, -1)); }
+  void faster() { setpace(pacestep(pace, +1)); }
 
   std::string name;
   void (*setpace)(int);
-  int beats = 0;  // the pace the title shows
+  int pace = 0;  // the pace the title shows
   SDL_Window* window = nullptr;
   int shownw = 0, shownh = 0;  // the surface's size when last shown
   bool fullscreen = false;

@@ -38,7 +38,7 @@ EM_JS(void, pageframe, (const uint8_t* rgba, int w, int h), {
   Module.page.frame(HEAPU8.subarray(rgba, rgba + w * h * 4), w, h);
 });
 EM_JS(int, pagekey, (), { return Module.page.nextkey(); });
-EM_JS(void, pagepace, (int beats), { Module.page.pace(beats); });
+EM_JS(void, pagepace, (int pace), { Module.page.pace(pace); });
 EM_JS(void, pagemuted, (int muted), { Module.page.muted(!!muted); });
 EM_JS(void, pagepaused, (int paused), { Module.page.paused(!!paused); });
 EM_JS(void, pageyield, (int ms), {
@@ -118,14 +118,14 @@ static std::string rastername() {
 }
 
 // The pace steps along the window's ladder (pacestep), both ways.
-static void command(int c, int beats, void (*setpace)(int)) {
+static void command(int c, int pace, void (*setpace)(int)) {
   switch (c) {
     case mutetoggle:
       soundmute(!soundmuted());
       pagemuted(soundmuted());
       break;
-    case slower: setpace(pacestep(beats, -1)); break;
-    case faster: setpace(pacestep(beats, +1)); break;
+    case slower: setpace(pacestep(pace, -1)); break;
+    case faster: setpace(pacestep(pace, +1)); break;
     case raster: rastersave(rastername()); break;
     // The page's pause controls: the Pause key; a step and a resume that mean
     // something only to the halted PC (a space, another key, both swallowed),
@@ -141,10 +141,10 @@ static void command(int c, int beats, void (*setpace)(int)) {
   }
 }
 
-static void takekeys(int beats, void (*setpace)(int)) {
+static void takekeys(int pace, void (*setpace)(int)) {
   for (int v; (v = pagekey()) >= 0;) {
     if (v & commandflag) {
-      if (setpace) command(v & 0xFF, beats, setpace);
+      if (setpace) command(v & 0xFF, pace, setpace);
     } else if (v & scanflag) {
       keypush(scan(v & 0xFF));  // scan 0 is Ctrl+Break
     } else if (v < 32) {
@@ -159,7 +159,7 @@ static void takekeys(int beats, void (*setpace)(int)) {
 namespace {
 class webpage : public hostbackend {
  public:
-  explicit webpage(void (*pace)(int)) : typing(pace != nullptr), setpace(pace) {}
+  explicit webpage(void (*host)(int)) : typing(host != nullptr), setpace(host) {}
   bool windowed() const override { return typing; }
   // The host presents a window at most at its pace (or every 15 ms
   // unthrottled): the frame goes to the page at once, to be shown at its next
@@ -177,10 +177,10 @@ class webpage : public hostbackend {
       pageturn(waitms);
     else
       turnifdue();
-    takekeys(beats, setpace);
+    takekeys(pace, setpace);
   }
   void retitle(int b) override {
-    beats = b;
+    pace = b;
     pagepace(b);
     pagepaused(keyhalted());
   }
@@ -190,7 +190,7 @@ class webpage : public hostbackend {
  private:
   bool typing;               // the page's keyboard (no key script)
   void (*setpace)(int);      // the host's, for the pace buttons
-  int beats = 0;
+  int pace = 0;
 };
 }  // namespace
 

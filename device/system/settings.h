@@ -9,7 +9,7 @@
 
 struct runsettings {
   bool headless = false;         // TOLM_VIDEO=none: no window, no audio device
-  int fps = -1;                  // TOLM_FPS, 0..10000 (0 unthrottled); -1 not set
+  int pace = -1;                 // TOLM_FPS: drawn states a second, 0..10000 (0 none); -1 unset
   bool keysgiven = false;        // TOLM_KEYS is set (even empty)
   std::string keys;              // the key script
   std::string shots;             // TOLM_SHOTS: folder of shots ("" the current one)
