@@ -14,6 +14,7 @@
 #include "device/system/ends.h"
 #include "device/host/keyboard.h"
 #include "device/host/speech.h"
+#include "device/keys/keycodes.h"
 #include "device/system/numtext.h"
 #include "device/sound/sound.h"
 #include "lib/tolm.h"
@@ -148,5 +149,5 @@ void showResult() {
   hostsay(saying::result, std::string(apptextof(foundtext)) + ". " + apptextof(minimumtext) + doubletext(F0) +
                               ". " + apptextof(counttext) + counttextof(count));
   beep();
-  if (keywait() == "\x1b") progend();
+  if (keywait() == keytext(keyesc)) progend();
 }

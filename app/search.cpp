@@ -13,6 +13,7 @@
 #include "app/state.h"
 #include "device/system/ends.h"
 #include "device/host/keyboard.h"
+#include "device/keys/keycodes.h"
 
 static const double penalty = double(1e37f);
 
@@ -305,7 +306,7 @@ static bool evaluated(double value) {
   std::string key = keypoll();
   breakcheck();
   if (key.empty()) return true;
-  if (key == "\x1b") progend();
+  if (key == keytext(keyesc)) progend();
   return false;
 }
 

@@ -13,6 +13,7 @@
 #include "device/system/ends.h"
 #include "device/host/keyboard.h"
 #include "device/host/speech.h"
+#include "device/keys/keycodes.h"
 #include "device/system/numtext.h"
 #include "lib/tolm.h"
 
@@ -25,7 +26,6 @@ const int16_t reverse = 0, opaque = 1, orop = 2, xorop = 3;
 // Attribute 1 shows black on the title screen: page(0, 1) gives attribute 0 the
 // blue of the background and blacks out attribute 1, whose colour that was.
 const int16_t white = 15, black = 1;
-const std::string esc = "\x1b", enter = "\r";
 
 void text(const std::string& t, int16_t x, int16_t y, int16_t op, int16_t colour) {
   symbol(t, x, y, op, colour);
@@ -67,8 +67,8 @@ void sayoption(apptext question, apptext lit, bool& shown) {
 bool switched(int16_t& choice) {
   breakcheck();
   const std::string k = keywait();
-  if (k == esc) progend();
-  if (k == enter) return false;
+  if (k == keytext(keyesc)) progend();
+  if (k == keytext(keyenter)) return false;
   choice = static_cast<int16_t>(1 - choice);
   return true;
 }

@@ -8,6 +8,7 @@
 #include "device/system/ends.h"
 #include "device/system/files.h"
 #include "device/host/keyboard.h"
+#include "device/keys/keycodes.h"
 #include "device/system/numtext.h"
 #include "device/capture/raster.h"
 #include "device/sound/sound.h"
@@ -28,7 +29,7 @@ static std::string menukey(const char* click, char highest) {
       continue;
     }
     musplay(click);
-    if (k == "\x03") progend();
+    if (k == keytext(keyctrlc)) progend();
     if (k >= lo && k <= hi) return k;
   }
 }
