@@ -22,8 +22,7 @@
 namespace {
 
 const int16_t curve = 0, phase = 1;
-const int16_t trace = 9, bright = 15, axes = 7, green = 10;
-const int16_t opaque = 1, orop = 2;
+const int16_t trace = lightblue, bright = white, axes = grey, texts = lightgreen;
 const float markersize = 0.0052f;
 
 float ytop;               // upper world ordinate of both windows
@@ -72,15 +71,14 @@ void broken(int16_t n, int16_t colour) {
 // The picture of a new search of n variables: both windows with their axes, and
 // the abscissas of the nodes and the two end points.
 void setup(const std::vector<double>& Yv, int16_t n) {
-  int16_t mode = 0;
-  page(mode, 8);
+  int16_t mode = modescreen;
+  page(mode, backweakblue);
   ytop = Y1 < double(1.2f) ? 1.2f : static_cast<float>(Y1 * double(1.05f));
-  const int16_t equal = 4;
   region(curve, 190, 999, 5, 999, -0.03f, static_cast<float>(X1 + double(0.03f)), -0.05f, ytop,
-         equal);
+         regionequal);
   windowaxes(curve, "X", "Y");
   if (n == 2) {
-    region(phase, 0, 185, 150, 999, 0.0f, ytop, 0.0f, ytop, equal);
+    region(phase, 0, 185, 150, 999, 0.0f, ytop, 0.0f, ytop, regionequal);
     windowaxes(phase, "Y1", "Y2");
     m1 = static_cast<float>(Yv[1]);
     m2 = static_cast<float>(Yv[2]);
@@ -98,7 +96,7 @@ void setup(const std::vector<double>& Yv, int16_t n) {
 void showarea(double value) {
   const std::string number = areatext(value);
   if (number.size() > areawidth) areawidth = number.size();
-  text("S =" + number + std::string(areawidth - number.size(), ' '), 50, 90, opaque, green);
+  text("S =" + number + std::string(areawidth - number.size(), ' '), 50, 90, textopaque, texts);
 }
 
 // The four corners of the marker at (a, b); the sums in double, kept as singles.
@@ -138,14 +136,13 @@ void showTrial(const std::vector<double>& Yv, int16_t n, double value) {
 
 void showStep(double step) {
   steptext = numtext(static_cast<float>(step));
-  text("H =" + steptext + "  ", 40, 45, opaque, green);
+  text("H =" + steptext + "  ", 40, 45, textopaque, texts);
 }
 
 void showResult() {
-  const int16_t white = 15, darkgreen = 2;
-  text(apptextof(foundtext), 33, 2, orop, white);
-  text(apptextof(minimumtext) + doubletext(F0), 330, 250, orop, white);
-  text(apptextof(counttext) + counttextof(count), 44, 121, orop, darkgreen);
+  text(apptextof(foundtext), 33, 2, textor, white);
+  text(apptextof(minimumtext) + doubletext(F0), 330, 250, textor, white);
+  text(apptextof(counttext) + counttextof(count), 44, 121, textor, green);
   hostsay(saying::result, std::string(apptextof(foundtext)) + ". " + apptextof(minimumtext) + doubletext(F0) +
                               ". " + apptextof(counttext) + counttextof(count));
   beep();

@@ -19,8 +19,8 @@
 
 int main(int argc, char** argv) {
   programoptions(argc, argv);  // none: the settings as the environment has them
-  const int16_t vga = 12, font16 = 1, quiet = 1;
-  grabin(vga, "", font16, quiet);
+  const int16_t quiet = 1;
+  grabin(screenvga, "", font8x16, quiet);
   textN = std::string(1, '2');
   PI = 4 * std::atan(1.0);
   for (;;) {

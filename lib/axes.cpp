@@ -92,8 +92,8 @@ int thinned(int s, float r, double scale, double m, bool bymagnitude) {
 int16_t textlength(const std::string& s) { return static_cast<int16_t>(s.size()); }
 
 void label(const std::string& s, double x, double y, int16_t colour) {
-  int16_t op = 2, X = realint(x), Y = realint(y);
-  symbol(s, X, Y, op, colour);
+  int16_t X = realint(x), Y = realint(y);
+  symbol(s, X, Y, textor, colour);
 }
 
 }  // namespace
