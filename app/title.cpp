@@ -134,10 +134,8 @@ void coordinate(const char* label, int16_t y, std::string& buffer, double& value
 
 void titlescreen() {
   breakcheck();
-  pictureReady = 0;
   int16_t mode = modescreen;
   page(mode, backblue);
-  EPS = 1E-6;
   const int16_t x = centredx(headingtext, 70);  // placed to look centred
   text(apptextof(headingtext), x + 1, 21, textxor, darkgrey);  // the grey shadow first,
   text(apptextof(headingtext), x, 20, textor, yellow);      // the yellow title over it
@@ -167,7 +165,6 @@ void asknumber() {
     if (N >= 100 || N == 1) continue;
     if (N < 1) progend();
     text(textN, 340, 100, textopaque, white);
-    M = static_cast<int16_t>(N - 1);
     return;
   }
 }

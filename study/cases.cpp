@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,18 +34,8 @@ std::string shapename(const caseresult& r) {
 }
 
 caseresult runcase(const studycase& c) {
-  // As the program's start, title screen and dialogs leave them.
-  PI = 4 * std::atan(1.0);
-  EPS = 1E-6;
-  pictureReady = 0;
-  N = c.N;
-  M = static_cast<int16_t>(c.N - 1);
-  X1 = c.X1;
-  Y1 = c.Y1;
-  replayAll = 0;
-  initialShape = static_cast<int16_t>(c.from);
   keyflush();
-  initialPoint();
+  searchsetup(c.N, c.X1, c.Y1, 0, static_cast<int16_t>(c.from));
   caseresult r;
   r.ok = hookeJeeves() == searchend::converged;
   if (!r.ok) r.fault = "the search was abandoned";
