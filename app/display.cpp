@@ -30,10 +30,6 @@ float m1, m2;             // where the phase-plane marker was last drawn
 std::size_t areawidth;    // width of the area's number part, 14 unless a longer one was shown
 std::string steptext;     // the step as last shown, for the search's spoken line ("" while none is)
 
-void text(const std::string& t, int16_t x, int16_t y, int16_t op, int16_t colour) {
-  symbol(t, x, y, op, colour);
-}
-
 // The double form; beyond every double, "more than" the largest one.
 std::string doubletext(double v) {
   if (std::isfinite(v)) return numtext(v);
@@ -96,7 +92,8 @@ void setup(const std::vector<double>& Yv, int16_t n) {
 void showarea(double value) {
   const std::string number = areatext(value);
   if (number.size() > areawidth) areawidth = number.size();
-  text("S =" + number + std::string(areawidth - number.size(), ' '), 50, 90, textopaque, texts);
+  const std::string padding(areawidth - number.size(), ' ');
+  symbol("S =" + number + padding, 50, 90, textopaque, texts);
 }
 
 // The four corners of the marker at (a, b); the sums in double, kept as singles.
@@ -136,13 +133,13 @@ void showTrial(const std::vector<double>& Yv, int16_t n, double value) {
 
 void showStep(double step) {
   steptext = numtext(static_cast<float>(step));
-  text("H =" + steptext + "  ", 40, 45, textopaque, texts);
+  symbol("H =" + steptext + "  ", 40, 45, textopaque, texts);
 }
 
 void showResult() {
-  text(apptextof(foundtext), 33, 2, textor, white);
-  text(apptextof(minimumtext) + doubletext(F0), 330, 250, textor, white);
-  text(apptextof(counttext) + counttextof(count), 44, 121, textor, green);
+  symbol(apptextof(foundtext), 33, 2, textor, white);
+  symbol(apptextof(minimumtext) + doubletext(F0), 330, 250, textor, white);
+  symbol(apptextof(counttext) + counttextof(count), 44, 121, textor, green);
   hostsay(saying::result, std::string(apptextof(foundtext)) + ". " + apptextof(minimumtext) + doubletext(F0) +
                               ". " + apptextof(counttext) + counttextof(count));
   beep();

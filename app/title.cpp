@@ -27,10 +27,6 @@ const char* const mailline = "mailto:minsurf@example.org";
 // colour that was.
 const int16_t blackedout = blue;
 
-void text(const std::string& t, int16_t x, int16_t y, int16_t op, int16_t colour) {
-  symbol(t, x, y, op, colour);
-}
-
 // Edit a field: silent, white text in a grey frame; said with its prompt.
 void field(const std::string& prompt, std::string& buffer, int16_t x, int16_t y, int16_t width) {
   const int16_t silent = 0;
@@ -49,8 +45,8 @@ bool integer16(double v, int16_t& out) {
 // Two options side by side; the chosen one in reverse video.
 void options(apptext left, int16_t lx, apptext right, int16_t rx, int16_t y, bool leftchosen) {
   const int16_t chosen = textreverse, other = textopaque;
-  text(apptextof(left), lx, y, leftchosen ? chosen : other, leftchosen ? white : blackedout);
-  text(apptextof(right), rx, y, leftchosen ? other : chosen, leftchosen ? blackedout : white);
+  symbol(apptextof(left), lx, y, leftchosen ? chosen : other, leftchosen ? white : blackedout);
+  symbol(apptextof(right), rx, y, leftchosen ? other : chosen, leftchosen ? blackedout : white);
 }
 
 // The option lit, said: with its question when the choice is first shown.
@@ -115,7 +111,7 @@ std::string fieldform(double value, const std::string& typed, std::size_t cells)
 void coordinate(const char* label, int16_t y, std::string& buffer, double& value) {
   for (;;) {
     breakcheck();
-    text(label, 100, y, textopaque, white);
+    symbol(label, 100, y, textopaque, white);
     field(label, buffer, 125, y, coordinatecells);
     value = textnum(buffer);
     if (!std::isfinite(value)) continue;  // beyond any real: the text stays as typed
@@ -125,7 +121,7 @@ void coordinate(const char* label, int16_t y, std::string& buffer, double& value
     buffer = fieldform(value, buffer, coordinatecells);
     if (value < 0 || value > largest) continue;
     if (value == 0) progend();
-    text(converted, 125, y, textopaque, white);
+    symbol(converted, 125, y, textopaque, white);
     return;
   }
 }
@@ -137,12 +133,12 @@ void titlescreen() {
   int16_t mode = modescreen;
   page(mode, backblue);
   const int16_t x = centredx(headingtext, 70);  // placed to look centred
-  text(apptextof(headingtext), x + 1, 21, textxor, darkgrey);  // the grey shadow first,
-  text(apptextof(headingtext), x, 20, textor, yellow);      // the yellow title over it
+  symbol(apptextof(headingtext), x + 1, 21, textxor, darkgrey);  // the grey shadow first,
+  symbol(apptextof(headingtext), x, 20, textor, yellow);      // the yellow title over it
   hostsay(saying::heading, apptextof(headingtext));
-  text(webline, 9, 50, textopaque, lightblue);
-  text(mailline, 9, 70, textopaque, lightblue);
-  text(apptextof(numberprompttext), 32, 100, textopaque, white);
+  symbol(webline, 9, 50, textopaque, lightblue);
+  symbol(mailline, 9, 70, textopaque, lightblue);
+  symbol(apptextof(numberprompttext), 32, 100, textopaque, white);
 }
 
 // The number of variables. An empty field ends the program, as does a value
@@ -164,7 +160,7 @@ void asknumber() {
     textN = numtext(N);
     if (N >= 100 || N == 1) continue;
     if (N < 1) progend();
-    text(textN, 340, 100, textopaque, white);
+    symbol(textN, 340, 100, textopaque, white);
     return;
   }
 }
@@ -176,7 +172,7 @@ void askendpoint() {
 
 void askreplay() {
   breakcheck();
-  text(apptextof(replayprompttext), 100, 200, textopaque, white);
+  symbol(apptextof(replayprompttext), 100, 200, textopaque, white);
   bool shown = false;
   do {
     options(yestext, 335, notext, 380, 220, replayAll == 1);
@@ -186,7 +182,7 @@ void askreplay() {
 
 void askshape() {
   breakcheck();
-  text(apptextof(shapeprompttext), 100, 250, textopaque, white);
+  symbol(apptextof(shapeprompttext), 100, 250, textopaque, white);
   bool shown = false;
   do {
     options(diskstext, 420, conetext, 500, 270, initialShape == 0);
