@@ -13,23 +13,20 @@
 // script's keys alone, no keyboard, no sound; it still shows what is drawn and
 // says what is to be heard (the page's live region).
 #include <emscripten.h>
-#include <sys/stat.h>
 #include <time.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 
 #include "device/sound/audio_web.h"
 #include "device/screen/cp866.h"
 #include "device/system/ends.h"
 #include "device/screen/frame.h"
+#include "device/host/controls.h"
 #include "device/host/hostbackend.h"
 #include "device/keys/keybuffer.h"
 #include "device/keys/keycodes.h"
-#include "device/host/pace.h"
-#include "device/capture/raster.h"
 #include "device/sound/soundqueue.h"
 
 // ---- the page's side
@@ -104,41 +101,11 @@ static const bool finalframe = (atend(handframe), true);
 constexpr int scanflag = 0x1000000;     // 0, scan code
 constexpr int commandflag = 0x2000000;  // a control of the page
 
-enum pagecommand { mutetoggle = 1, slower = 2, faster = 3, raster = 4, pausekey = 5, step = 6, resume = 7 };
-
-// The first "raster-NNN.png" not yet in the page's file system.
-static std::string rastername() {
-  for (int n = 1; n < 1000; ++n) {
-    char name[32];
-    std::snprintf(name, sizeof name, "raster-%03d.png", n);
-    struct stat st;
-    if (stat(name, &st) != 0) return name;
-  }
-  return "raster-999.png";
-}
-
-// The pace steps along the window's ladder (pacestep), both ways.
+// The page's controls, as the window's hotkeys do them; the page shows the sound.
 static void command(int c, int pace, void (*setpace)(int)) {
-  switch (c) {
-    case mutetoggle:
-      soundmute(!soundmuted());
-      pagemuted(soundmuted());
-      break;
-    case slower: setpace(pacestep(pace, -1)); break;
-    case faster: setpace(pacestep(pace, +1)); break;
-    case raster: rastersave(rastername()); break;
-    // The page's pause controls: the Pause key; a step and a resume that mean
-    // something only to the halted PC (a space, another key, both swallowed),
-    // and so never reach the program.
-    case pausekey: keypause(); break;
-    case step:
-      if (keyhalted()) keypush(" ");
-      break;
-    case resume:
-      if (keyhalted()) keypush(std::string(1, keyenter));
-      break;
-    default: break;
-  }
+  if (c < int(control::mute) || c > int(control::resume)) return;
+  controldo(control(c), pace, setpace);
+  if (control(c) == control::mute) pagemuted(soundmuted());
 }
 
 static void takekeys(int pace, void (*setpace)(int)) {
