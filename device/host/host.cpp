@@ -207,18 +207,43 @@ void hostpoll(bool keyswaiting) {
   if (backend->windowed() && now - lastpump >= milliseconds(4)) hostpump();
 }
 
-void hostidle() {
-  hoststart();
-  if (pausepending()) haltdue = true;
-  if (screen.generation != shown) hostpresent();
-  else if (haltdue || stepping) halt();  // a wait for a key is a present too
+// One turn of a wait: a window takes its events for 10 ms, or until the key
+// script's sleep is over; headless only a sleep of the script waits. False when
+// nothing waited (headless, no sleep).
+static bool waitturn() {
   int sleepleft = keyscriptsleepleft();
   int wait = sleepleft > 0 && sleepleft < 10 ? sleepleft : 10;
   if (backend->windowed()) {
     backend->pump(wait);
     lastpump = steadyclock::now();
-  } else if (sleepleft > 0) {
-    signalwait(wait / 1000.0);
+    return true;
+  }
+  if (sleepleft <= 0) return false;
+  signalwait(wait / 1000.0);
+  return true;
+}
+
+void hostidle() {
+  hoststart();
+  if (pausepending()) haltdue = true;
+  if (screen.generation != shown) hostpresent();
+  else if (haltdue || stepping) halt();  // a wait for a key is a present too
+  waitturn();
+}
+
+// The halted PC waits for the key that lets it go on: true for a space (one
+// step), false for any other key (resume).
+static bool haltkey() {
+  for (;;) {
+    breakcheck();
+    keyscripthalted();
+    std::string k = keyhalttake();
+    if (!k.empty()) return k == " ";
+    keyscriptidle();
+    if (!waitturn() && keyscriptdone()) {
+      breakcheck();  // a Ctrl+Break the script typed last
+      progexit(exitscriptended, "key script ended");  // nothing can come to resume it
+    }
   }
 }
 
@@ -237,26 +262,7 @@ static void halt() {
     textlogline("pause\t" + std::to_string(presents));
     backend->retitle(pace);
   }
-  bool step = false;
-  for (;;) {
-    breakcheck();
-    keyscripthalted();
-    std::string k = keyhalttake();
-    if (!k.empty()) {
-      step = k == " ";
-      break;
-    }
-    keyscriptidle();
-    int sleepleft = keyscriptsleepleft();
-    if (backend->windowed()) {
-      backend->pump(sleepleft > 0 && sleepleft < 10 ? sleepleft : 10);
-    } else if (sleepleft > 0) {
-      signalwait((sleepleft < 10 ? sleepleft : 10) / 1000.0);
-    } else if (keyscriptdone()) {
-      breakcheck();  // a Ctrl+Break the script typed last
-      progexit(exitscriptended, "key script ended");  // nothing can come to resume it
-    }
-  }
+  const bool step = haltkey();
   auto now = steadyclock::now();
   haltedfor += now - haltbegan;
   lastpresent += now - haltbegan;
