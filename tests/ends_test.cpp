@@ -8,8 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <utility>
 
@@ -17,6 +15,7 @@
 #include "device/system/ends.h"
 #include "device/system/files.h"
 #include "device/host/keyboard.h"
+#include "tests/support/readfile.h"
 
 namespace fs = std::filesystem;
 
@@ -33,11 +32,6 @@ template <class F> programended ending(F f) {
 
 std::string row(int r) { return std::string(reinterpret_cast<const char*>(screen.chars[r - 1]), 80); }
 std::string cells(int r, int c, int n) { return row(r).substr(c - 1, n); }
-
-std::string contents(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 struct Ends : ::testing::Test {
   fs::path file;
@@ -104,7 +98,7 @@ TEST_F(Ends, EveryEndClosesTheFilesWithTheirBytes) {
     fileput(7, std::string("\x1a\r\n", 3));
     EXPECT_EQ(ending(c.end).status, c.status) << c.what;
     EXPECT_EQ(filefree(), 1) << c.what;
-    EXPECT_EQ(contents(file), std::string("\x1a\r\n", 3)) << c.what;
+    EXPECT_EQ(readfile(file), std::string("\x1a\r\n", 3)) << c.what;
   }
 }
 
@@ -169,7 +163,7 @@ TEST_F(EndsDeathTest, ExitStatuses) {
               ::testing::ExitedWithCode(0), "\\*Break\\*");
   EXPECT_EXIT(realend(p, [] { std::raise(SIGTERM); breakcheck(); }), ::testing::ExitedWithCode(0),
               "");
-  EXPECT_EQ(contents(file), "kept");
+  EXPECT_EQ(readfile(file), "kept");
 }
 
 TEST_F(EndsDeathTest, ReportsNotOnTheScreenGoToStandardErrorAlone) {
@@ -265,7 +259,7 @@ TEST_F(EndsDeathTest, ALostDisplaySaysSoAndKeepsTheBytes) {
   std::string p = file.string();
   EXPECT_EXIT(realend(p, [] { txtout("shown before"); displaylost(); }), ::testing::ExitedWithCode(5),
               "^the display was lost: the window is gone\n$");
-  EXPECT_EQ(contents(file), "kept");
+  EXPECT_EQ(readfile(file), "kept");
 }
 
 // A second signal waits for the orderly end the first began; a third is the
@@ -274,7 +268,7 @@ TEST_F(EndsDeathTest, ThirdInterruptLeavesAtOnceKeepingTheBytes) {
   std::string p = file.string();
   EXPECT_EXIT(realend(p, [] { std::raise(SIGINT); std::raise(SIGINT); std::raise(SIGINT); std::abort(); }),
               ::testing::ExitedWithCode(0), "");
-  EXPECT_EQ(contents(file), "kept");
+  EXPECT_EQ(readfile(file), "kept");
 }
 
 TEST_F(EndsDeathTest, SecondInterruptWaitsForTheOrderlyEnd) {
