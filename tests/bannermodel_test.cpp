@@ -24,6 +24,7 @@
 #include "lib/tolm_internal.h"
 #include "tests/support/ending.h"
 #include "tests/support/pngread.h"
+#include "tests/support/setting.h"
 
 namespace {
 
@@ -50,9 +51,8 @@ TEST(BannerModel, TheShotOfEachAdapter) {
   char tmpl[] = "/tmp/bannermodelXXXXXX";
   const std::string dir = mkdtemp(tmpl);
   const std::string log = dir + "/text.log";
-  setenv("TOLM_SHOTS", dir.c_str(), 1);
-  setenv("TOLM_TEXTLOG", log.c_str(), 1);
-  settingsreload();  // the settings read anew
+  const setting shots("TOLM_SHOTS", dir);
+  const setting textlog("TOLM_TEXTLOG", log);
   const Adapter adapters[] = {{adapter::cga, 199, 0, -1}, {adapter::ega, 349, 2, 1}, {adapter::vga, 479, 1, 40 << 16}};
   int runs = 0;
   for (const Adapter& ad : adapters) {
@@ -135,9 +135,6 @@ TEST(BannerModel, TheShotOfEachAdapter) {
     std::remove((dir + "/banner.png").c_str());
   }
   std::remove(log.c_str());
-  unsetenv("TOLM_SHOTS");
-  unsetenv("TOLM_TEXTLOG");
-  settingsreload();  // the settings read anew
   rmdir(dir.c_str());
 }
 

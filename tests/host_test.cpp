@@ -17,6 +17,7 @@
 #include "device/screen/textfont.h"
 #include "device/system/settings.h"
 #include "tests/support/readfile.h"
+#include "tests/support/setting.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -45,15 +46,14 @@ class Shots : public ::testing::Test {
   void SetUp() override {
     dir = fs::temp_directory_path() / ("hostshots-" + std::to_string(getpid()));
     fs::create_directories(dir);
-    setenv("TOLM_SHOTS", dir.c_str(), 1);
-    settingsreload();  // the settings read anew
+    shots.emplace("TOLM_SHOTS", dir.string());
   }
   void TearDown() override {
-    unsetenv("TOLM_SHOTS");
-    settingsreload();  // the settings read anew
+    shots.reset();
     fs::remove_all(dir);
   }
   fs::path dir;
+  std::optional<setting> shots;
 };
 
 TEST_F(Shots, TextScreenAsPictureAndUtf8) {

@@ -13,27 +13,9 @@
 #include "device/screen/display.h"
 #include "device/system/settings.h"
 #include "support/ending.h"
+#include "tests/support/setting.h"
 
 namespace {
-
-// One variable set for the test's time (the others as the test main left them).
-struct setting {
-  const char* name;
-  std::string before;
-  bool was;
-  setting(const char* n, const char* value) : name(n) {
-    const char* v = std::getenv(n);
-    was = v != nullptr;
-    if (v) before = v;
-    setenv(n, value, 1);
-    settingsreload();
-  }
-  ~setting() {
-    if (was) setenv(name, before.c_str(), 1);
-    else unsetenv(name);
-    settingsreload();
-  }
-};
 
 struct refusalcase {
   const char* name;
