@@ -1,7 +1,7 @@
 // The PC's own controls beside the program's keys: the sound, the pace, the
 // print raster and the Pause key's halt. A window's hotkeys (host_sdl.cpp) and
 // the web page's keys and buttons (host_web.cpp; the page sends these numbers,
-// web/page.js) do each of them here, alike.
+// web/page-keys.js) do each of them here, alike.
 #pragma once
 #include <string>
 
