@@ -195,6 +195,35 @@ TEST_F(Raster, Proportional_PointRow) {
   EXPECT_EQ(count(), 1);
 }
 
+// The factor 864 / maxy is a single: at row 43.625 it gives dot 107.99999...,
+// so dot row 107 (row 35, bit 2) and its double 108 (row 36, bit 0); the
+// factor in double would give 108 exactly.
+TEST_F(Raster, Proportional_TheRowFactorIsASingle) {
+  start(3);
+  segout(5, 43.625f, 7, 43.625f, 1);
+  for (int x = 5; x <= 7; ++x) {
+    EXPECT_EQ(dots(x, 35), 4) << x;
+    EXPECT_EQ(dots(x, 36), 1) << x;
+  }
+  EXPECT_EQ(count(), 6);
+}
+
+// Where the segment passes midway between two dots of the minor axis, the walk
+// steps the minor axis first: dots (0,0) (1,1) (2,1), and steep (0,0) (1,1) (1,2).
+TEST_F(Raster, AWalkThatTiesStepsTheMinorAxisFirst) {
+  start(1);
+  segout(0, 0, 2, 0.33333334f, 1);  // dot rows FIX(0.33333334 * 3) = 1
+  EXPECT_EQ(dots(0, 0), 1);
+  EXPECT_EQ(dots(1, 0), 2);
+  EXPECT_EQ(dots(2, 0), 2);
+  EXPECT_EQ(count(), 3);
+  start(1);
+  segout(0, 0, 1, 0.6666667f, 1);  // dot rows 0..2 of pixel row 0
+  EXPECT_EQ(dots(0, 0), 1);
+  EXPECT_EQ(dots(1, 0), 2 | 4);
+  EXPECT_EQ(count(), 2);
+}
+
 TEST_F(Raster, ColourZeroClearsWhatTheSameSegmentSet) {
   start(1);
   segout(5, 10, 40, 10, 3);     // dots Y = 30: bit 1
