@@ -104,7 +104,7 @@ void abcissa(const int16_t& window, const float& y, const float& step, const int
   int16_t col = normcolour(colour);
   float ya = (w.ymin <= y && y <= w.ymax) ? y : (y > w.ymax ? w.ymax : w.ymin);
   float v = single(double(w.yscale) * ya + w.yoff);
-  float h1 = single(tolm.maxy / 199.0), h2 = single(2.0 * h1);
+  float h1 = single(tolm.maxy / double(cgamaxy)), h2 = single(2.0 * h1);
   float xlim = single(double(w.xmax) * 0.99999988079071045);  // 1 - 2^-23
   double range = double(w.xmax) - w.xmin;
 

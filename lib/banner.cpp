@@ -33,7 +33,7 @@ static void putword(pixelblock& block, int at, int value) {
 // screens, one plane on the 200-row screen.
 void logorow(pixelblock& block, int row, int16_t nativemaxy) {
   const int mask = 0x80 >> row;
-  const int planes = nativemaxy == 199 ? 1 : 4;
+  const int planes = nativemaxy == cgamaxy ? 1 : 4;
   putword(block, 0, 280);
   putword(block, 2, 1);
   for (int i = 0; i < 35; ++i) {
