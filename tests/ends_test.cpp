@@ -275,7 +275,7 @@ TEST_F(EndsDeathTest, SecondInterruptWaitsForTheOrderlyEnd) {
   std::string p = file.string();
   EXPECT_EXIT(realend(p, [] { std::raise(SIGINT); std::raise(SIGTERM); breakcheck(); std::abort(); }),
               ::testing::ExitedWithCode(0), "\\*Break\\*");
-  EXPECT_EQ(contents(file), "kept");
+  EXPECT_EQ(readfile(file), "kept");
 }
 
 // An end under way: a second signal (here from one of the clean-ups) lets it finish.
@@ -291,7 +291,7 @@ TEST_F(EndsDeathTest, ASignalDuringTheEndLetsItFinish) {
                         breakcheck();
                       }),
               ::testing::ExitedWithCode(0), "the end went on.*\\*Break\\*");
-  EXPECT_EQ(contents(file), "kept");
+  EXPECT_EQ(readfile(file), "kept");
 }
 
 }  // namespace
