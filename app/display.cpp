@@ -14,6 +14,7 @@
 #include "device/system/ends.h"
 #include "device/host/keyboard.h"
 #include "device/host/speech.h"
+#include "device/keys/keycodes.h"
 #include "device/system/numtext.h"
 #include "device/sound/sound.h"
 #include "lib/tolm.h"
@@ -21,18 +22,13 @@
 namespace {
 
 const int16_t curve = 0, phase = 1;
-const int16_t trace = 9, bright = 15, axes = 7, green = 10;
-const int16_t opaque = 1, orop = 2;
+const int16_t trace = lightblue, bright = white, axes = grey, texts = lightgreen;
 const float markersize = 0.0052f;
 
 float ytop;               // upper world ordinate of both windows
 float m1, m2;             // where the phase-plane marker was last drawn
 std::size_t areawidth;    // width of the area's number part, 14 unless a longer one was shown
 std::string steptext;     // the step as last shown, for the search's spoken line ("" while none is)
-
-void text(const std::string& t, int16_t x, int16_t y, int16_t op, int16_t colour) {
-  symbol(t, x, y, op, colour);
-}
 
 // The double form; beyond every double, "more than" the largest one.
 std::string doubletext(double v) {
@@ -71,15 +67,14 @@ void broken(int16_t n, int16_t colour) {
 // The picture of a new search of n variables: both windows with their axes, and
 // the abscissas of the nodes and the two end points.
 void setup(const std::vector<double>& Yv, int16_t n) {
-  int16_t mode = 0;
-  page(mode, 8);
+  int16_t mode = modescreen;
+  page(mode, backweakblue);
   ytop = Y1 < double(1.2f) ? 1.2f : static_cast<float>(Y1 * double(1.05f));
-  const int16_t equal = 4;
   region(curve, 190, 999, 5, 999, -0.03f, static_cast<float>(X1 + double(0.03f)), -0.05f, ytop,
-         equal);
+         regionequal);
   windowaxes(curve, "X", "Y");
   if (n == 2) {
-    region(phase, 0, 185, 150, 999, 0.0f, ytop, 0.0f, ytop, equal);
+    region(phase, 0, 185, 150, 999, 0.0f, ytop, 0.0f, ytop, regionequal);
     windowaxes(phase, "Y1", "Y2");
     m1 = static_cast<float>(Yv[1]);
     m2 = static_cast<float>(Yv[2]);
@@ -97,7 +92,8 @@ void setup(const std::vector<double>& Yv, int16_t n) {
 void showarea(double value) {
   const std::string number = areatext(value);
   if (number.size() > areawidth) areawidth = number.size();
-  text("S =" + number + std::string(areawidth - number.size(), ' '), 50, 90, opaque, green);
+  const std::string padding(areawidth - number.size(), ' ');
+  symbol("S =" + number + padding, 50, 90, textopaque, texts);
 }
 
 // The four corners of the marker at (a, b); the sums in double, kept as singles.
@@ -137,16 +133,15 @@ void showTrial(const std::vector<double>& Yv, int16_t n, double value) {
 
 void showStep(double step) {
   steptext = numtext(static_cast<float>(step));
-  text("H =" + steptext + "  ", 40, 45, opaque, green);
+  symbol("H =" + steptext + "  ", 40, 45, textopaque, texts);
 }
 
 void showResult() {
-  const int16_t white = 15, darkgreen = 2;
-  text(apptextof(foundtext), 33, 2, orop, white);
-  text(apptextof(minimumtext) + doubletext(F0), 330, 250, orop, white);
-  text(apptextof(counttext) + counttextof(count), 44, 121, orop, darkgreen);
+  symbol(apptextof(foundtext), 33, 2, textor, white);
+  symbol(apptextof(minimumtext) + doubletext(F0), 330, 250, textor, white);
+  symbol(apptextof(counttext) + counttextof(count), 44, 121, textor, green);
   hostsay(saying::result, std::string(apptextof(foundtext)) + ". " + apptextof(minimumtext) + doubletext(F0) +
                               ". " + apptextof(counttext) + counttextof(count));
   beep();
-  if (keywait() == "\x1b") progend();
+  if (keywait() == keytext(keyesc)) progend();
 }

@@ -7,7 +7,6 @@
 // the search or on the result screen), by Ctrl+Break between its steps, or by
 // a fault the library reports. Its options come first: each sets a setting
 // (device/system/options.h), --help and --version answer and end.
-#include <cmath>
 #include <string>
 
 #include "app/search.h"
@@ -19,10 +18,9 @@
 
 int main(int argc, char** argv) {
   programoptions(argc, argv);  // none: the settings as the environment has them
-  const int16_t vga = 12, font16 = 1, quiet = 1;
-  grabin(vga, "", font16, quiet);
+  const int16_t quiet = 1;
+  grabin(screenvga, "", font8x16, quiet);
   textN = std::string(1, '2');
-  PI = 4 * std::atan(1.0);
   for (;;) {
     titlescreen();
     asknumber();
@@ -30,7 +28,7 @@ int main(int argc, char** argv) {
     askreplay();
     askshape();
     breakcheck();
-    initialPoint();  // the search arrays afresh, the initial point, H0 and the count
+    searchsetup(N, X1, Y1, replayAll, initialShape);  // from the answers: the initial point
     hookeJeeves();  // converged (the result screen let us go on) or abandoned by a key
   }
 }

@@ -13,31 +13,35 @@
 #include "app/state.h"
 #include "device/system/ends.h"
 #include "device/host/keyboard.h"
+#include "device/keys/keycodes.h"
 
 static const double penalty = double(1e37f);
 
-// Lateral area of the cones of the intervals, in units of pi * X1 / M; a negative
-// ordinate at node 2..N turns it into the penalty.
-static double lateralsum(int16_t n, const std::vector<double>& y) {
-  double s = 0;
-  for (int16_t k = 2; k <= n; ++k) {
-    double t = (y[k] - y[k - 1]) * M / X1;  // slope of the interval
-    s = std::sqrt(t * t + 1) * (y[k] + y[k - 1]) + s;
-    if (y[k] < 0) return penalty;
-  }
-  return s;
+// The lateral area of the cone of interval k between ordinates a = Y(k - 1) and
+// b = Y(k), in units of pi * X1 / M.
+static inline double cone(double a, double b) {
+  double t = (b - a) * M / X1;  // slope of the interval
+  return std::sqrt(t * t + 1) * (b + a);
+}
+
+// The functional from its parts: end ordinates y1 and yn, the sum s of the cones,
+// and whether an ordinate of nodes 2..N is negative (s becomes the penalty). The
+// two end rings, then the cones between the nodes.
+static inline double areaof(double y1, double yn, double s, bool negative) {
+  if (y1 < 0) return penalty;
+  if (negative) s = penalty;
+  return PI * (std::fabs(1 - y1 * y1) + std::fabs(Y1 * Y1 - yn * yn) + s * X1 / M);
 }
 
 double surfaceArea(int16_t n, const std::vector<double>& y, int64_t& count) {
   count = count + 1;
-  double value;
-  if (y[1] < 0) {
-    value = penalty;
-  } else {
-    double s = lateralsum(n, y);
-    // The two end rings, then the cones between the nodes.
-    value = PI * (std::fabs(1 - y[1] * y[1]) + std::fabs(Y1 * Y1 - y[n] * y[n]) + s * X1 / M);
+  double s = 0;
+  bool negative = false;
+  for (int16_t k = 2; k <= n; ++k) {
+    s = cone(y[k - 1], y[k]) + s;
+    negative = negative || y[k] < 0;
   }
+  const double value = areaof(y[1], y[n], s, negative);
   showTrial(y, n, value);
   return value;
 }
@@ -71,6 +75,19 @@ void initialPoint() {
     P[k] = Y[k];
     Q[k] = Y[k];
   }
+}
+
+void searchsetup(int16_t n, double x1, double y1, int16_t replay, int16_t shape) {
+  PI = 4 * std::atan(1.0);
+  EPS = 1E-6;
+  pictureReady = 0;
+  N = n;
+  M = static_cast<int16_t>(N - 1);
+  X1 = x1;
+  Y1 = y1;
+  replayAll = replay;
+  initialShape = shape;
+  initialPoint();
 }
 
 // The search's own evaluation. surfaceArea above works every term out anew; the
@@ -112,20 +129,6 @@ struct trial {
 };
 trial walked[lanes];
 double y1of[lanes], ynof[lanes];  // the trial's ordinates of node 1 and node N
-
-// The cone of interval k between ordinates a = Y(k - 1) and b = Y(k), as surfaceArea has it.
-inline double cone(double a, double b) {
-  double t = (b - a) * M / X1;
-  return std::sqrt(t * t + 1) * (b + a);
-}
-
-// The functional from its parts: end ordinates y1 and yn, the sum s of the cones,
-// and whether an ordinate of nodes 2..N is negative.
-inline double areaof(double y1, double yn, double s, bool negative) {
-  if (y1 < 0) return penalty;
-  if (negative) s = penalty;
-  return PI * (std::fabs(1 - y1 * y1) + std::fabs(Y1 * Y1 - yn * yn) + s * X1 / M);
-}
 
 // The base is B: all its terms and sums afresh; returns its value.
 double rebase() {
@@ -305,7 +308,7 @@ static bool evaluated(double value) {
   std::string key = keypoll();
   breakcheck();
   if (key.empty()) return true;
-  if (key == "\x1b") progend();
+  if (key == keytext(keyesc)) progend();
   return false;
 }
 

@@ -10,6 +10,13 @@ double surfaceArea(int16_t N, const std::vector<double>& Y, int64_t& count);
 // Initial point (disks or cone), H0, count and the arrays B, P, Q.
 void initialPoint();
 
+// A search set up as the program's start and dialogs leave it, in their order:
+// PI and EPS, the picture not yet set up, N and M = N - 1, the far end point,
+// every evaluation drawn or only improvements, the initial shape; then the
+// initial point. The program calls it with the dialogs' answers; the study, the
+// tests and the benchmarks with their own.
+void searchsetup(int16_t n, double x1, double y1, int16_t replay, int16_t shape);
+
 enum class searchend { converged, abandoned };
 // Run the search from the initial point. Esc during it ends the program; another
 // key abandons it. At convergence the result screen has been shown.

@@ -13,6 +13,7 @@
 #include "device/system/ends.h"
 #include "device/host/keyboard.h"
 #include "device/host/speech.h"
+#include "device/keys/keycodes.h"
 #include "device/system/numtext.h"
 #include "lib/tolm.h"
 
@@ -21,19 +22,14 @@ namespace {
 const char* const webline = "http://minsurf.example.org";
 const char* const mailline = "mailto:minsurf@example.org";
 
-const int16_t reverse = 0, opaque = 1, orop = 2, xorop = 3;
-// Attribute 1 shows black on the title screen: page(0, 1) gives attribute 0 the
-// blue of the background and blacks out attribute 1, whose colour that was.
-const int16_t white = 15, black = 1;
-const std::string esc = "\x1b", enter = "\r";
-
-void text(const std::string& t, int16_t x, int16_t y, int16_t op, int16_t colour) {
-  symbol(t, x, y, op, colour);
-}
+// Attribute 1 shows black on the title screen: page(modescreen, backblue) gives
+// attribute 0 the blue of the background and blacks out attribute 1, whose
+// colour that was.
+const int16_t blackedout = blue;
 
 // Edit a field: silent, white text in a grey frame; said with its prompt.
 void field(const std::string& prompt, std::string& buffer, int16_t x, int16_t y, int16_t width) {
-  const int16_t silent = 0, grey = 7;
+  const int16_t silent = 0;
   hostsay(saying::prompt, prompt + " " + buffer);
   editlin(buffer, x, y, width, silent, white, grey);
 }
@@ -48,8 +44,9 @@ bool integer16(double v, int16_t& out) {
 
 // Two options side by side; the chosen one in reverse video.
 void options(apptext left, int16_t lx, apptext right, int16_t rx, int16_t y, bool leftchosen) {
-  text(apptextof(left), lx, y, leftchosen ? reverse : opaque, leftchosen ? white : black);
-  text(apptextof(right), rx, y, leftchosen ? opaque : reverse, leftchosen ? black : white);
+  const int16_t chosen = textreverse, other = textopaque;
+  symbol(apptextof(left), lx, y, leftchosen ? chosen : other, leftchosen ? white : blackedout);
+  symbol(apptextof(right), rx, y, leftchosen ? other : chosen, leftchosen ? blackedout : white);
 }
 
 // The option lit, said: with its question when the choice is first shown.
@@ -67,8 +64,8 @@ void sayoption(apptext question, apptext lit, bool& shown) {
 bool switched(int16_t& choice) {
   breakcheck();
   const std::string k = keywait();
-  if (k == esc) progend();
-  if (k == enter) return false;
+  if (k == keytext(keyesc)) progend();
+  if (k == keytext(keyenter)) return false;
   choice = static_cast<int16_t>(1 - choice);
   return true;
 }
@@ -114,7 +111,7 @@ std::string fieldform(double value, const std::string& typed, std::size_t cells)
 void coordinate(const char* label, int16_t y, std::string& buffer, double& value) {
   for (;;) {
     breakcheck();
-    text(label, 100, y, opaque, white);
+    symbol(label, 100, y, textopaque, white);
     field(label, buffer, 125, y, coordinatecells);
     value = textnum(buffer);
     if (!std::isfinite(value)) continue;  // beyond any real: the text stays as typed
@@ -124,7 +121,7 @@ void coordinate(const char* label, int16_t y, std::string& buffer, double& value
     buffer = fieldform(value, buffer, coordinatecells);
     if (value < 0 || value > largest) continue;
     if (value == 0) progend();
-    text(converted, 125, y, opaque, white);
+    symbol(converted, 125, y, textopaque, white);
     return;
   }
 }
@@ -133,17 +130,15 @@ void coordinate(const char* label, int16_t y, std::string& buffer, double& value
 
 void titlescreen() {
   breakcheck();
-  pictureReady = 0;
-  int16_t mode = 0;
-  page(mode, 1);
-  EPS = 1E-6;
+  int16_t mode = modescreen;
+  page(mode, backblue);
   const int16_t x = centredx(headingtext, 70);  // placed to look centred
-  text(apptextof(headingtext), x + 1, 21, xorop, 8);  // the grey shadow first,
-  text(apptextof(headingtext), x, 20, orop, 14);      // the yellow title over it
+  symbol(apptextof(headingtext), x + 1, 21, textxor, darkgrey);  // the grey shadow first,
+  symbol(apptextof(headingtext), x, 20, textor, yellow);      // the yellow title over it
   hostsay(saying::heading, apptextof(headingtext));
-  text(webline, 9, 50, opaque, 9);
-  text(mailline, 9, 70, opaque, 9);
-  text(apptextof(numberprompttext), 32, 100, opaque, white);
+  symbol(webline, 9, 50, textopaque, lightblue);
+  symbol(mailline, 9, 70, textopaque, lightblue);
+  symbol(apptextof(numberprompttext), 32, 100, textopaque, white);
 }
 
 // The number of variables. An empty field ends the program, as does a value
@@ -165,8 +160,7 @@ void asknumber() {
     textN = numtext(N);
     if (N >= 100 || N == 1) continue;
     if (N < 1) progend();
-    text(textN, 340, 100, opaque, white);
-    M = static_cast<int16_t>(N - 1);
+    symbol(textN, 340, 100, textopaque, white);
     return;
   }
 }
@@ -178,7 +172,7 @@ void askendpoint() {
 
 void askreplay() {
   breakcheck();
-  text(apptextof(replayprompttext), 100, 200, opaque, white);
+  symbol(apptextof(replayprompttext), 100, 200, textopaque, white);
   bool shown = false;
   do {
     options(yestext, 335, notext, 380, 220, replayAll == 1);
@@ -188,7 +182,7 @@ void askreplay() {
 
 void askshape() {
   breakcheck();
-  text(apptextof(shapeprompttext), 100, 250, opaque, white);
+  symbol(apptextof(shapeprompttext), 100, 250, textopaque, white);
   bool shown = false;
   do {
     options(diskstext, 420, conetext, 500, 270, initialShape == 0);

@@ -4,7 +4,6 @@
 // (every term anew), in the same run.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 
 #include "app/search.h"
 #include "app/state.h"
@@ -13,13 +12,7 @@
 #include "tests/support/searchoracle.h"
 
 static void wholesearch(benchmark::State& state, searchend (*search)()) {
-  N = int16_t(state.range(0));
-  M = int16_t(N - 1);
-  X1 = 1;
-  Y1 = 1;
-  initialShape = 1;
-  PI = 4 * std::atan(1.0);
-  EPS = 1E-6;
+  searchsetup(int16_t(state.range(0)), 1, 1, 0, 1);  // from the cone between unit circles
   keyflush();
   displayreset();
   displayrecording = false;

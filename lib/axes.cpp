@@ -24,7 +24,7 @@ double over(double a, float step) {
 }
 
 // The first tick index of a run of ticks k * r upward from lo (never lo itself).
-int16_t firstabove(float lo, float r) { return realint(std::floor(over(lo, r) + 0.00001) + 1); }
+int16_t firstabove(float lo, float r) { return realint(realfloor(over(lo, r) + 0.00001) + 1); }
 
 int16_t nextindex(int16_t k, int by) {
   int n = k + by;
@@ -34,14 +34,14 @@ int16_t nextindex(int16_t k, int by) {
 
 // 0.25 or 0.125 times the power of ten below 0.6 of the range.
 float roughstep(double scale, double range) {
-  return single(scale * std::pow(10.0, std::floor(std::log(0.6 * range) / std::log(10.0))));
+  return single(scale * std::pow(10.0, realfloor(std::log(0.6 * range) / std::log(10.0))));
 }
 
 // The step is brought below the given fraction of the range: the leading power
 // of ten is taken off while more than twice of it remains, otherwise halved.
 float reduced(float r, double fraction, double range) {
   while (fraction * range < r) {
-    float d = single(std::pow(10.0, std::floor(std::log(double(r)) / std::log(10.0))));
+    float d = single(std::pow(10.0, realfloor(std::log(double(r)) / std::log(10.0))));
     r = r / 2.01 > d ? single(double(r) - d) : single(r / 2.0);
   }
   return r;
@@ -92,8 +92,8 @@ int thinned(int s, float r, double scale, double m, bool bymagnitude) {
 int16_t textlength(const std::string& s) { return static_cast<int16_t>(s.size()); }
 
 void label(const std::string& s, double x, double y, int16_t colour) {
-  int16_t op = 2, X = realint(x), Y = realint(y);
-  symbol(s, X, Y, op, colour);
+  int16_t X = realint(x), Y = realint(y);
+  symbol(s, X, Y, textor, colour);
 }
 
 }  // namespace
@@ -104,7 +104,7 @@ void abcissa(const int16_t& window, const float& y, const float& step, const int
   int16_t col = normcolour(colour);
   float ya = (w.ymin <= y && y <= w.ymax) ? y : (y > w.ymax ? w.ymax : w.ymin);
   float v = single(double(w.yscale) * ya + w.yoff);
-  float h1 = single(tolm.maxy / 199.0), h2 = single(2.0 * h1);
+  float h1 = single(tolm.maxy / double(cgamaxy)), h2 = single(2.0 * h1);
   float xlim = single(double(w.xmax) * 0.99999988079071045);  // 1 - 2^-23
   double range = double(w.xmax) - w.xmin;
 
@@ -206,7 +206,7 @@ void ordinata(const int16_t& window, const float& x, const float& step, const in
   if (std::fabs(over(w.ymax, r)) > 32000) return;
   float q = single(r / 22.0);
 
-  for (int16_t k = realint(std::floor(over(w.ymax, r))); true; k = nextindex(k, -1)) {
+  for (int16_t k = realint(realfloor(over(w.ymax, r))); true; k = nextindex(k, -1)) {
     float t = single(double(k) * r);
     if (t < w.ymin) break;
     float pv = single(double(w.yscale) * t + w.yoff);
@@ -233,7 +233,7 @@ void ordinata(const int16_t& window, const float& x, const float& step, const in
   if (s < 2) return;
   float e = single(double(r) / s);
   if (std::fabs(over(w.ymax, e)) > 32000) return;
-  for (int16_t k = realint(std::floor(over(w.ymax, e))); true; k = nextindex(k, -1)) {
+  for (int16_t k = realint(realfloor(over(w.ymax, e))); true; k = nextindex(k, -1)) {
     float t = single(double(k) * e);
     if (t < ylim) break;
     if (k % s == 0) continue;

@@ -33,7 +33,7 @@ static void putword(pixelblock& block, int at, int value) {
 // screens, one plane on the 200-row screen.
 void logorow(pixelblock& block, int row, int16_t nativemaxy) {
   const int mask = 0x80 >> row;
-  const int planes = nativemaxy == 199 ? 1 : 4;
+  const int planes = nativemaxy == cgamaxy ? 1 : 4;
   putword(block, 0, 280);
   putword(block, 2, 1);
   for (int i = 0; i < 35; ++i) {
@@ -63,25 +63,24 @@ static void bannermarkdraw(pixelblock& block) {
 static void bannerframes() {
   const int m = tolm.nativemaxy - 1;
   for (int k = 0; k <= 4; ++k) {
-    drawbox(k + 1, k + 1, 638 - k, m - k, 15);
-    drawbox(k + 11, k + 11, 628 - k, m - k - 10, 9);
-    drawbox(k + 21, k + 21, 618 - k, m - k - 20, 12);
+    drawbox(k + 1, k + 1, 638 - k, m - k, white);
+    drawbox(k + 11, k + 11, 628 - k, m - k - 10, lightblue);
+    drawbox(k + 21, k + 21, 618 - k, m - k - 20, lightred);
   }
 }
 
 // A line placed to look centred: the Russian one starts at x.
 static void bannertext(libtext text, int16_t x, int16_t y, int16_t colour) {
-  const int16_t orop = 2;
-  symbol(libtextof(text), centredat(text, x, 8), y, orop, colour);
+  symbol(libtextof(text), centredat(text, x, 8), y, textor, colour);
 }
 
 void bannerdraw(pixelblock& block, int16_t quiet) {
-  fillbox(0, 0, 639, tolm.nativemaxy, 0);
+  fillbox(0, 0, 639, tolm.nativemaxy, black);
   tolm.maxy = tolm.nativemaxy;
   bannermarkdraw(block);
   bannerframes();
   if (quiet == 0) musplay("T90O3MBL16GGGGGAL8BB<E>C<B>");
-  bannertext(bannertitletext, 108, scaledrow(0.61f, tolm.maxy), 14);
-  bannertext(bannerline2text, 272, scaledrow(0.85f, tolm.maxy, 10.0), 11);
-  bannertext(bannerline3text, 280, scaledrow(0.69f, tolm.maxy), 14);
+  bannertext(bannertitletext, 108, scaledrow(0.61f, tolm.maxy), yellow);
+  bannertext(bannerline2text, 272, scaledrow(0.85f, tolm.maxy, 10.0), lightcyan);
+  bannertext(bannerline3text, 280, scaledrow(0.69f, tolm.maxy), yellow);
 }

@@ -32,7 +32,7 @@ struct field {
 };
 
 const std::string cursortext(1, '\xff');
-const int16_t opaque = 1, xorop = 3, copyaction = 3;
+const int16_t copyaction = 3;
 
 // The field's width in cells: the frame must end by pixel column 639.
 int16_t fitcells(int16_t x, int16_t length) {
@@ -40,7 +40,7 @@ int16_t fitcells(int16_t x, int16_t length) {
   return length;
 }
 
-void cursor(field& f) { symbol(cursortext, f.cx, f.y, xorop, f.cursorcolour); }
+void cursor(field& f) { symbol(cursortext, f.cx, f.y, textxor, f.cursorcolour); }
 
 void moveto(field& f, int16_t pos) {
   f.pos = pos;
@@ -50,15 +50,15 @@ void moveto(field& f, int16_t pos) {
 // Codes of the text into the buffer, the text drawn opaque, cursor to cell 1.
 void loadtext(field& f, const std::string& text) {
   for (int i = 1; i <= f.n; ++i) f.codes[i] = static_cast<uint8_t>(text[i - 1]);
-  symbol(text, f.x, f.y, opaque, f.colour);
+  symbol(text, f.x, f.y, textopaque, f.colour);
   moveto(f, 1);
 }
 
 // The last cell becomes a blank of attribute 0.
 void blanklast(field& f) {
   f.codes[f.n] = 32;
-  const int16_t lastx = static_cast<int16_t>(f.x + 8 * (f.n - 1)), black = 0;
-  symbol(" ", lastx, f.y, opaque, black);
+  const int16_t lastx = static_cast<int16_t>(f.x + 8 * (f.n - 1));
+  symbol(" ", lastx, f.y, textopaque, black);
 }
 
 // Backspace: the cells from the cursor on move one cell left over the one before.
@@ -77,14 +77,14 @@ void type(field& f, uint8_t ch) {
   const std::string key(1, static_cast<char>(ch));
   if (f.pos == f.n) {
     f.codes[f.n] = ch;
-    symbol(key, f.cx, f.y, opaque, f.colour);
+    symbol(key, f.cx, f.y, textopaque, f.colour);
     return;
   }
   if (f.pos > f.n) return;
   blockget(f.cx, f.y, f.xe - 8, f.ye, f.shift);
   for (int i = f.n; i >= f.pos + 1; --i) f.codes[i] = f.codes[i - 1];
   f.codes[f.pos] = ch;
-  symbol(key, f.cx, f.y, opaque, f.colour);
+  symbol(key, f.cx, f.y, textopaque, f.colour);
   moveto(f, static_cast<int16_t>(f.pos + 1));
   blockput(f.cx, f.y, f.shift, copyaction);
 }

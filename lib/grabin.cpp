@@ -19,12 +19,10 @@ static void resetstate() {
 
 // The best mode the adapter shows: 12 (VGA), else 9 (EGA), else 2 (CGA).
 static void detect() {
-  tolm.screentype = 12;
-  if (scrmodetry(12)) return;
-  tolm.screentype = 9;
-  if (scrmodetry(9)) return;
-  tolm.screentype = 2;
-  if (scrmodetry(2)) return;
+  for (int16_t type : {screenvga, screenega, screencga}) {
+    tolm.screentype = type;
+    if (scrmodetry(type)) return;
+  }
   liberror(opgrabin, noadapter);
 }
 
@@ -48,21 +46,21 @@ static void setpicpath(const std::string& directory) {
 // The adapter's own graphics mode and the banner's colours and font.
 static void setmode() {
   switch (tolm.screentype) {
-    case 2:
-      tolm.nativemaxy = 199;
-      scrmode(2, 0);
+    case screencga:
+      tolm.nativemaxy = cgamaxy;
+      scrmode(screencga, 0);
       tolm.fontcode = 0;
       break;
-    case 9:
-      tolm.nativemaxy = 349;
-      scrmode(9, 0);
-      txtcolor(15, 1);
+    case screenega:
+      tolm.nativemaxy = egamaxy;
+      scrmode(screenega, 0);
+      txtcolor(white, blue);
       tolm.fontcode = 2;
       break;
-    case 12:
-      tolm.nativemaxy = 479;
-      scrmode(12, 0);
-      palset(0, 40 * 65536);  // blue 40 of 63, green and red 0
+    case screenvga:
+      tolm.nativemaxy = vgamaxy;
+      scrmode(screenvga, 0);
+      palset(black, 40 * 65536);  // blue 40 of 63, green and red 0
       tolm.fontcode = 1;
       break;
     default:
@@ -73,7 +71,7 @@ static void setmode() {
 // The text font: on the 16-colour screens font 0 (8x8 doubled) or 1 (8x16),
 // 16-pixel cells; on the 200-row screen always 8x8 cells.
 static void setfont(int16_t font) {
-  if (tolm.maxy > 199) {
+  if (tolm.maxy > cgamaxy) {
     tolm.fontcode = static_cast<int16_t>(font + 1);
     tolm.charheight = 16;
     if (font != (font & 1)) liberror(opgrabin, badfont);
@@ -109,8 +107,8 @@ int16_t grabin(const int16_t& screentype, const std::string& directory, const in
   for (auto& w : windows) w.opened = 0;
   pausebanner(quiet);
   musplay("T120");
-  if (result == 12) palset(0, 0);
-  if (result == 9) txtcolor(15, 0);
+  if (result == screenvga) palset(black, 0);
+  if (result == screenega) txtcolor(white, black);
   scrmode(0);
   return result;
 }

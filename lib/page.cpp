@@ -8,6 +8,7 @@
 #include "device/system/ends.h"
 #include "device/system/files.h"
 #include "device/host/keyboard.h"
+#include "device/keys/keycodes.h"
 #include "device/system/numtext.h"
 #include "device/capture/raster.h"
 #include "device/sound/sound.h"
@@ -15,7 +16,9 @@
 #include "lib/tolm.h"
 #include "lib/tolm_internal.h"
 
-static void menutext(libtext text, int16_t x, int16_t y) { symbol(libtextof(text), x, y, 1, 15); }
+static void menutext(libtext text, int16_t x, int16_t y) {
+  symbol(libtextof(text), x, y, textopaque, white);
+}
 
 // Wait for a key from "1" to highest; every key clicks, Ctrl+C ends the program.
 // The comparison is byte-wise on the key text, so extended keys never match.
@@ -28,32 +31,32 @@ static std::string menukey(const char* click, char highest) {
       continue;
     }
     musplay(click);
-    if (k == "\x03") progend();
+    if (k == keytext(keyctrlc)) progend();
     if (k >= lo && k <= hi) return k;
   }
 }
 
 static int16_t menu() {
-  switch (tolm.nativemaxy) {
-    case 199: scrmode(2); break;
-    case 349:
-      scrmode(9);
-      txtcolor(15, 1);
+  switch (tolm.screentype) {
+    case screencga: scrmode(screencga); break;
+    case screenega:
+      scrmode(screenega);
+      txtcolor(white, blue);
       break;
-    case 479:
-      scrmode(12);
-      palset(0, 40 * 65536);  // dark blue
+    case screenvga:
+      scrmode(screenvga);
+      palset(black, 40 * 65536);  // dark blue
       break;
   }
   scrclear();
   menutext(modetitletext, 90, 10);
   menutext(modeline1text, 190, 30);
   menutext(modeline2text, 190, 50);
-  bool quality = tolm.nativemaxy > 199;
+  bool quality = tolm.screentype != screencga;
   if (quality) menutext(modeline3text, 190, 70);
   std::string k = menukey("L64N55", quality ? '3' : '2');
-  if (k == "1") return 0;
-  if (k == "2") return 8;
+  if (k == "1") return modescreen;
+  if (k == "2") return modefile;
   menutext(formattitletext, 90, 120);
   menutext(formatline1text, 190, 140);
   menutext(formatline2text, 190, 160);
@@ -65,7 +68,7 @@ static int16_t menu() {
 // An attribute whose default colour equals the background is blacked out, so
 // that drawing in it stays visible.
 static void background(int16_t bg) {
-  if (tolm.maxy == 479) {
+  if (tolm.maxy == vgamaxy) {
     auto bit = [bg](int n) { return (bg >> n) & 1; };
     int32_t blue = 48 * bit(0) + 15 * bit(3);
     int32_t green = 48 * bit(1) + 15 * bit(4);
@@ -81,17 +84,17 @@ static void background(int16_t bg) {
 
 static void screensetup(int16_t bg) {
   switch (tolm.maxy) {
-    case 349:
-      scrmode(9, 0);
+    case egamaxy:
+      scrmode(screenega, 0);
       background(bg);
       break;
-    case 479:
-      scrmode(12);
+    case vgamaxy:
+      scrmode(screenvga);
       background(bg);
       break;
-    case 199: scrmode(2, 0); break;
+    case cgamaxy: scrmode(screencga, 0); break;
   }
-  fillbox(0, 0, 639, tolm.maxy, 0);
+  fillbox(0, 0, 639, tolm.maxy, black);
 }
 
 static void openpicturefile() {
@@ -112,20 +115,20 @@ void page(int16_t& mode, const int16_t& bg) {
   }
   tolm.outmode = 0;
   tolm.maxy = tolm.nativemaxy;
-  if (mode == -1) mode = menu();
+  if (mode == modeask) mode = menu();
 
   int16_t outmode = 0, rastmode = 0;
   switch (mode) {
-    case 0: break;
-    case 1: case 2: case 3:
+    case modescreen: break;
+    case modemedium: case modesmall: case modeproportional:
       outmode = 1;
       rastmode = static_cast<int16_t>(mode + 2);
       break;
-    case 8: outmode = 2; break;
+    case modefile: outmode = 2; break;
     default: liberror(oppage, unsupportedmode);
   }
-  if (tolm.nativemaxy == 199 && outmode == 1) outmode = 0;  // no second page on CGA
-  if (outmode == 1) tolm.maxy = 349;
+  if (tolm.screentype == screencga && outmode == 1) outmode = 0;  // no second page on CGA
+  if (outmode == 1) tolm.maxy = egamaxy;
   tolm.outmode = outmode;
   tolm.rastmode = rastmode;
   rasterlayout(outmode == 1 ? rastmode : 0);

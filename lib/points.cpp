@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "device/system/ends.h"
+#include "device/system/numtext.h"
 #include "lib/tolm.h"
 #include "lib/tolm_internal.h"
 
@@ -11,7 +12,7 @@
 // is an "Overflow", as for every real stored into an integer.
 static int16_t fixsingle(double v) {
   if (!(std::fabs(v) < 65536.0)) runerror("Overflow");  // far beyond, or not a number
-  double t = std::trunc(static_cast<float>(v));
+  double t = realfix(static_cast<float>(v));
   if (!(t >= -32768.0 && t <= 32767.0)) runerror("Overflow");
   return static_cast<int16_t>(t);
 }

@@ -5,6 +5,7 @@
 
 #include "device/screen/display.h"
 #include "device/system/ends.h"
+#include "lib/tolm.h"
 #include "lib/tolm_internal.h"
 
 // A divisor of equalscale that is zero: a rectangle with no width (or, when the
@@ -45,19 +46,19 @@ static void rastererase(int left, int top, int right, int bottom, int maxy) {
 // Refuse what region cannot do; erase the old rectangle of a reopened window.
 static void regioncheck(int16_t window, int16_t options, int16_t maxy) {
   if (window < 0 || window > 9) liberror(opregion, badwindownumber);
-  if (tolm.outmode == 2 && (options & 1)) liberror(opregion, badfileoptions);
+  if (tolm.outmode == 2 && (options & regionclear)) liberror(opregion, badfileoptions);
   windowrecord& w = windows[window];
-  if (w.opened == 0 || (options & 16)) return;
-  if (!(options & 8) || tolm.outmode == 2) liberror(opregion, windowisopen);
+  if (w.opened == 0 || (options & regionreopen)) return;
+  if (!(options & regionerase) || tolm.outmode == 2) liberror(opregion, windowisopen);
   fillbox(w.left, w.top, w.right, w.bottom, 0);
   if (tolm.outmode == 1) rastererase(w.left, w.top, w.right, w.bottom, maxy);
 }
 
 static void frame(float left, float top, float right, float bottom) {
-  segout(left, bottom, right, bottom, 1);
-  segout(left, top, left, bottom, 1);
-  segout(left, top, right, top, 1);
-  segout(right, top, right, bottom, 1);
+  segout(left, bottom, right, bottom, blue);
+  segout(left, top, left, bottom, blue);
+  segout(left, top, right, top, blue);
+  segout(right, top, right, bottom, blue);
 }
 
 void region(const int16_t& window, const int16_t& xa, const int16_t& xb, const int16_t& ya,
@@ -75,12 +76,12 @@ void region(const int16_t& window, const int16_t& xa, const int16_t& xb, const i
   if (top < 0) top = 5;
   if (bottom > maxy) bottom = static_cast<int16_t>(maxy - tolm.charheight - 1);
 
-  if (options & 1) fillbox(left, top, right, bottom, 0);
-  if ((options & 1) && tolm.outmode == 1) rastererase(left, top, right, bottom, maxy);
-  if (options & 2) frame(left, top, right, bottom);
+  if (options & regionclear) fillbox(left, top, right, bottom, 0);
+  if ((options & regionclear) && tolm.outmode == 1) rastererase(left, top, right, bottom, maxy);
+  if (options & regionframe) frame(left, top, right, bottom);
 
   float x0 = xmin, x1 = xmax, y0 = ymin, y1 = ymax;
-  if (options & 4) equalscale(x1, x0, y0, y1, right, left, bottom, top, maxy);
+  if (options & regionequal) equalscale(x1, x0, y0, y1, right, left, bottom, top, maxy);
   if (x0 >= x1) liberror(opregion, xlimitsreversed);
   if (y0 >= y1) liberror(opregion, ylimitsreversed);
 

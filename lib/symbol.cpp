@@ -54,7 +54,7 @@ static void logtext(const std::string& text, int16_t x, int16_t y, int16_t opera
 // opaque (copy), OR, XOR, AND.
 static int textaction(int16_t operation) {
   static const int actions[5] = {2, 3, 0, 4, 1};
-  if (operation < 0 || operation > 4) liberror(opsymbol, badoperation);
+  if (operation < textreverse || operation > textand) liberror(opsymbol, badoperation);
   return actions[operation];
 }
 
@@ -96,7 +96,7 @@ void symbol(const std::string& text, const int16_t& x, const int16_t& y, const i
     }
     yword = realint(-static_cast<double>(tolm.fileyscale) * y - 1.0);
     tolm.penx = -1;
-    op = 2;  // the file knows no text operations: draw as the file will show it
+    op = textor;  // the file knows no text operations: draw as the file will show it
   }
   for (unsigned char ch : text) {
     cx += 8;

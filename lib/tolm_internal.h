@@ -9,7 +9,7 @@
 // output part for each new picture.
 struct tolmstate {
   int16_t screentype = 0;   // 2 CGA, 9 EGA, 12 VGA
-  int16_t nativemaxy = -1;  // last pixel row of the adapter's own mode: 199, 349, 479
+  int16_t nativemaxy = -1;  // last pixel row of the adapter's own mode: cgamaxy, egamaxy, vgamaxy
   int16_t maxy = -1;        // last pixel row of the current drawing surface
   int16_t charheight = -1;  // character cell height: 8 (CGA) or 16
   int16_t fontcode = -1;    // 0 font8, 1 font8 doubled, 2 font16
@@ -25,6 +25,12 @@ struct tolmstate {
   float fileyscale = 0.0f;  // file units per pixel row (23950 / maxy)
 };
 extern tolmstate tolm;
+
+// The last pixel row of each screen, as maxy and nativemaxy hold it. The screen
+// types are the numbers of the display modes they use.
+constexpr int16_t cgamaxy = 199;  // screencga, mode 2
+constexpr int16_t egamaxy = 349;  // screenega, mode 9; also the quality raster's page
+constexpr int16_t vgamaxy = 479;  // screenvga, mode 12
 
 // One window: its pixel rectangle, world limits and mapping
 // column = xoff + xscale * x, row = yoff + yscale * y.
@@ -94,5 +100,5 @@ extern const uint8_t font16[224 * 16];
 // The banner mark: 35 columns, bit 7 = top row.
 extern const uint8_t bannermark[35];
 
-// Colour normalisation of the drawing operations: AND 15 above 199 rows, else the sign.
+// Colour normalisation of the drawing operations: AND 15 above cgamaxy rows, else the sign.
 int16_t normcolour(int16_t colour);

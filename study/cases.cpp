@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,18 +34,8 @@ std::string shapename(const caseresult& r) {
 }
 
 caseresult runcase(const studycase& c) {
-  // As the program's start, title screen and dialogs leave them.
-  PI = 4 * std::atan(1.0);
-  EPS = 1E-6;
-  pictureReady = 0;
-  N = c.N;
-  M = static_cast<int16_t>(c.N - 1);
-  X1 = c.X1;
-  Y1 = c.Y1;
-  replayAll = 0;
-  initialShape = static_cast<int16_t>(c.from);
   keyflush();
-  initialPoint();
+  searchsetup(c.N, c.X1, c.Y1, 0, static_cast<int16_t>(c.from));
   caseresult r;
   r.ok = hookeJeeves() == searchend::converged;
   if (!r.ok) r.fault = "the search was abandoned";
@@ -194,6 +183,103 @@ pid_t startcase(const std::string& temp, const studycase& c, const int fds[2]) {
   return pid;
 }
 
+// The folder of case i: its library's "temp.gi" goes there.
+std::string casedir(const std::string& tempdir, std::size_t i) {
+  return tempdir + "/case" + std::to_string(i);
+}
+
+// The cases, the costliest first.
+std::vector<std::size_t> longestfirst(const std::vector<studycase>& cases) {
+  std::vector<std::size_t> order(cases.size());
+  for (std::size_t i = 0; i < cases.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return casecost(cases[a]) > casecost(cases[b]);
+  });
+  return order;
+}
+
+// Case i in its folder and its process, its result to come through a pipe:
+// "" when it runs, else why it could not start (its folder gone again).
+std::string launchcase(const studycase& c, std::size_t i, const std::string& tempdir,
+                       std::vector<running>& now) {
+  const std::string temp = casedir(tempdir, i);
+  mkdir(temp.c_str(), 0700);
+  int fds[2];
+  if (pipe(fds) != 0) {
+    const std::string why = std::string("no pipe: ") + std::strerror(errno);
+    rmdir(temp.c_str());
+    return why;
+  }
+  pid_t pid = startcase(temp, c, fds);
+  close(fds[1]);
+  if (pid < 0) {
+    int err = errno;
+    close(fds[0]);
+    rmdir(temp.c_str());
+    return std::string("no process: ") + std::strerror(err);
+  }
+  now.push_back({i, pid, fds[0], ""});
+  return "";
+}
+
+void reap(pid_t pid, int* status) {
+  while (waitpid(pid, status, 0) < 0 && errno == EINTR) {
+  }
+}
+
+// The pipe of a case has closed: its process's result, or what went wrong.
+void endcase(running& r, const std::string& tempdir, caseresult& out) {
+  close(r.fd);
+  int status = 0;
+  reap(r.pid, &status);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    out.fault = WIFSIGNALED(status)
+                    ? "the case's process was killed by signal " + std::to_string(WTERMSIG(status))
+                    : "the case's process ended with status " + std::to_string(WEXITSTATUS(status));
+  } else if (!decoderesult(r.text, out)) {
+    out = caseresult{};
+    out.fault = "the case's process handed over no result";
+  }
+  rmdir(casedir(tempdir, r.index).c_str());
+}
+
+// Interrupted: the cases running are ended at once.
+void killcases(std::vector<running>& now, const std::string& tempdir) {
+  for (running& r : now) {
+    kill(r.pid, SIGKILL);
+    close(r.fd);
+    reap(r.pid, nullptr);
+    rmdir(casedir(tempdir, r.index).c_str());
+  }
+  now.clear();
+}
+
+// Waits until a running case has written or ended, and takes what came; false
+// when the wait itself fails.
+bool takeoutput(std::vector<running>& now, const std::vector<studycase>& cases,
+                const std::string& tempdir, std::vector<caseresult>& results,
+                progressbar& shown) {
+  std::vector<pollfd> fds;
+  for (const running& r : now) fds.push_back({r.fd, POLLIN, 0});
+  // A signal between the look at the flag and the poll is seen within 0.1 s.
+  if (poll(fds.data(), fds.size(), 100) < 0) return errno == EINTR;
+  for (std::size_t k = fds.size(); k-- > 0;) {
+    if (!(fds[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+    running& r = now[k];
+    char buf[4096];
+    ssize_t n = read(r.fd, buf, sizeof buf);
+    if (n > 0) {
+      r.text.append(buf, std::size_t(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    endcase(r, tempdir, results[r.index]);
+    shown.caseended(casecost(cases[r.index]));
+    now.erase(now.begin() + std::ptrdiff_t(k));
+  }
+  return true;
+}
+
 }  // namespace
 
 // Where there are no processes to start (a browser's worker), the cases run
@@ -216,15 +302,9 @@ std::vector<caseresult> runcases(const std::vector<studycase>& cases, int jobs,
                                  const std::string& tempdir, bool bar) {
   if (!processes) return runcasesinturn(cases);
   std::vector<caseresult> results(cases.size());
-  std::vector<std::size_t> order(cases.size());
+  const std::vector<std::size_t> order = longestfirst(cases);
   double work = 0;
-  for (std::size_t i = 0; i < cases.size(); ++i) {
-    order[i] = i;
-    work += casecost(cases[i]);
-  }
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return casecost(cases[a]) > casecost(cases[b]);
-  });
+  for (const studycase& c : cases) work += casecost(c);
   progressbar shown(bar, cases.size(), work);
   std::vector<running> now;
   std::size_t next = 0;
@@ -234,78 +314,17 @@ std::vector<caseresult> runcases(const std::vector<studycase>& cases, int jobs,
     // Interrupted (the first SIGINT or SIGTERM only raises the flag): the cases
     // running are ended at once, and no more are started.
     if (interrupted()) {
-      for (running& r : now) {
-        kill(r.pid, SIGKILL);
-        close(r.fd);
-        while (waitpid(r.pid, nullptr, 0) < 0 && errno == EINTR) {
-        }
-        rmdir((tempdir + "/case" + std::to_string(r.index)).c_str());
-      }
-      now.clear();
+      killcases(now, tempdir);
       for (caseresult& r : results)
         if (!r.ok && r.fault.empty()) r.fault = "interrupted";
       break;
     }
     while (next < order.size() && int(now.size()) < jobs) {
-      std::size_t i = order[next++];
-      std::string temp = tempdir + "/case" + std::to_string(i);
-      mkdir(temp.c_str(), 0700);
-      int fds[2];
-      if (pipe(fds) != 0) {
-        results[i].fault = std::string("no pipe: ") + std::strerror(errno);
-        rmdir(temp.c_str());
-        shown.caseended(casecost(cases[i]));
-        continue;
-      }
-      pid_t pid = startcase(temp, cases[i], fds);
-      close(fds[1]);
-      if (pid < 0) {
-        int err = errno;
-        close(fds[0]);
-        rmdir(temp.c_str());
-        results[i].fault = std::string("no process: ") + std::strerror(err);
-        shown.caseended(casecost(cases[i]));
-        continue;
-      }
-      now.push_back({i, pid, fds[0], ""});
+      const std::size_t i = order[next++];
+      results[i].fault = launchcase(cases[i], i, tempdir, now);
+      if (!results[i].fault.empty()) shown.caseended(casecost(cases[i]));
     }
-    if (now.empty()) continue;
-    std::vector<pollfd> fds;
-    for (const running& r : now) fds.push_back({r.fd, POLLIN, 0});
-    // A signal between the look at the flag and the poll is seen within 0.1 s.
-    if (poll(fds.data(), fds.size(), 100) < 0) {
-      if (errno == EINTR) continue;
-      break;
-    }
-    for (std::size_t k = fds.size(); k-- > 0;) {
-      if (!(fds[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-      running& r = now[k];
-      char buf[4096];
-      ssize_t n = read(r.fd, buf, sizeof buf);
-      if (n > 0) {
-        r.text.append(buf, std::size_t(n));
-        continue;
-      }
-      if (n < 0 && errno == EINTR) continue;
-      close(r.fd);
-      int status = 0;
-      while (waitpid(r.pid, &status, 0) < 0 && errno == EINTR) {
-      }
-      caseresult& out = results[r.index];
-      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        out.fault = WIFSIGNALED(status) ? "the case's process was killed by signal " +
-                                              std::to_string(WTERMSIG(status))
-                                        : "the case's process ended with status " +
-                                              std::to_string(WEXITSTATUS(status));
-      } else if (!decoderesult(r.text, out)) {
-        out = caseresult{};
-        out.fault = "the case's process handed over no result";
-      }
-      std::string temp = tempdir + "/case" + std::to_string(r.index);
-      rmdir(temp.c_str());
-      shown.caseended(casecost(cases[r.index]));
-      now.erase(now.begin() + std::ptrdiff_t(k));
-    }
+    if (!now.empty() && !takeoutput(now, cases, tempdir, results, shown)) break;
   }
   shown.closebar();
   return results;

@@ -24,9 +24,6 @@ const int16_t left = 64, right = 440, top = 48, bottom = 420;
 int16_t drawnwindow = 0;
 int16_t plottop = top, plotbottom = bottom;
 const int16_t legendx = 452;  // the legend stands right of the window
-const int16_t framed = 2, equalscales = 4;
-const int16_t screen = 0, picturefile = 8, black = 0;
-const int16_t orop = 2;
 
 struct window {
   float xmin, xmax, ymin, ymax;
@@ -40,7 +37,7 @@ std::string fivedigits(double v) {
 }
 
 void beginpicture() {
-  int16_t mode = picturefile;
+  int16_t mode = modefile;
   page(mode, black);
 }
 
@@ -90,7 +87,7 @@ void plotmarker(double x, double y, int16_t colour) {
 }
 
 void plottext(const std::string& t, int16_t x, int16_t y, int16_t colour) {
-  symbol(t, x, y, orop, colour);
+  symbol(t, x, y, textor, colour);
 }
 
 // A legend entry: its words in the colour of what they name, row k of the
@@ -125,7 +122,7 @@ std::string finishpicture(const std::string& base) {
   framepicture f;
   framerender(f);
   bool ok = writepng(base + ".png", f.width, f.height, f.pixels.data(), fault);
-  int16_t mode = screen;
+  int16_t mode = modescreen;
   page(mode, black);  // closes the picture file
   if (!ok) return fault;
   std::string bytes = readbytes(picturedir + "/temp.gi");
@@ -150,7 +147,7 @@ std::string guardedpicture(const std::string& base, F draw) {
     fault = base + ": not drawn: " +
             (e.report.empty() ? "the library ended" : cp866utf8(e.report, false));
     try {
-      int16_t mode = screen;
+      int16_t mode = modescreen;
       page(mode, black);
     } catch (const programended&) {
     }
@@ -212,7 +209,7 @@ void gapwindow(const catenoid::rings& exact, const std::vector<studycase>& cases
   window w = paddedwindow(lgNleft, lgNright, lo, hi);
   w.ymax = float(hi + 0.1 * (hi - lo) + 0.1);
   w.ymin = float(lo - 0.1 * (hi - lo) - 0.1);
-  setplotwindow(w, framed, 1, lowertop, bottom);
+  setplotwindow(w, regionframe, 1, lowertop, bottom);
   const float zero = 0;
   const int16_t automatic = 0;
   abcissa(drawnwindow, w.ymin, zero, automatic, "lg N", studycolour::frame);
@@ -273,7 +270,7 @@ std::string drawminimum(const std::string& base, const catenoid::rings& exact,
   if (!drawablevalue(lo) || !drawablevalue(hi)) return beyondwindows(base);
   beginpicture();
   window w = paddedwindow(lgNleft, lgNright, lo, hi);
-  setplotwindow(w, framed, 0, top, uppermost);
+  setplotwindow(w, regionframe, 0, top, uppermost);
   ordinata(drawnwindow, float(lgNleft), 0, 0, "S", studycolour::frame);
   Naxis(cases, w.ymin);
   plotline(lgNleft, exact.leastarea, lgNright, exact.leastarea, studycolour::least);
@@ -329,7 +326,7 @@ std::string drawlines(const std::string& base, const catenoid::rings& exact,
     for (double y : results[i].ordinates) ytop = std::max(ytop, y);
   if (!drawablevalue(X1) || !drawablevalue(ytop)) return beyondwindows(base);
   beginpicture();
-  setplotwindow({-0.03f, float(X1 + 0.03), -0.05f, float(ytop * 1.1)}, framed | equalscales);
+  setplotwindow({-0.03f, float(X1 + 0.03), -0.05f, float(ytop * 1.1)}, regionframe | regionequal);
   drawaxes("X", "Y");
   // The exact curve: the catenary when a catenoid exists, and the path of the
   // two disks (down the first ring, along the axis, up the second). Drawn
@@ -440,7 +437,7 @@ std::string drawsweep(const std::string& base, double Y1, double X1max,
   if (!drawablevalue(lo) || !drawablevalue(hi) || !drawablevalue(X1max))
     return beyondwindows(base);
   beginpicture();
-  setplotwindow(paddedwindow(0, X1max * 1.05, std::min(lo, 0.0), hi), framed);
+  setplotwindow(paddedwindow(0, X1max * 1.05, std::min(lo, 0.0), hi), regionframe);
   drawaxes("X1", "S");
   plotline(0, disks, X1max * 1.05, disks, studycolour::disks);
   plotpolyline(xu, unstable, studycolour::unstable);
@@ -471,8 +468,8 @@ std::string drawsweep(const std::string& base, double Y1, double X1max,
 
 void picturesbegin(const std::string& tempdir) {
   picturedir = tempdir;
-  const int16_t vga = 12, font16 = 1, quiet = 1;
-  grabin(vga, tempdir, font16, quiet);
+  const int16_t quiet = 1;
+  grabin(screenvga, tempdir, font8x16, quiet);
 }
 
 std::string minimumpicture(const std::string& base, const catenoid::rings& exact,

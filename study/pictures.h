@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "lib/tolm.h"
 #include "study/cases.h"
 #include "study/catenoid.h"
 
@@ -37,7 +38,7 @@ std::string sweeppicture(const std::string& base, double Y1, double X1max,
 
 // Colours of the pictures (the default palette).
 namespace studycolour {
-constexpr int16_t frame = 7, exact = 15, disks = 12, least = 10, cone = 14, fromdisks = 11,
-                  unstable = 8, limit = 13;
-constexpr int16_t lines[5] = {14, 11, 13, 10, 9};
+constexpr int16_t frame = grey, exact = white, disks = lightred, least = lightgreen, cone = yellow,
+                  fromdisks = lightcyan, unstable = darkgrey, limit = lightmagenta;
+constexpr int16_t lines[5] = {yellow, lightcyan, lightmagenta, lightgreen, lightblue};
 }  // namespace studycolour

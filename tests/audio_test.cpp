@@ -1,16 +1,11 @@
 // Real sound through SDL's disk audio driver: the samples written to the file
 // are analysed for the frequency and the length of every tone.
 #include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,12 +13,12 @@
 #include "device/sound/audio.h"
 #include "device/sound/soundqueue.h"
 #include "device/sound/sound.h"
-#include "device/system/settings.h"
+#include "tests/support/diskaudio.h"
 #include "tests/support/soundruns.h"
 
 namespace {
 
-constexpr int rate = 48000;
+constexpr int rate = diskaudiorate;
 
 using tone = soundrun;
 
@@ -51,13 +46,7 @@ void settle() {
 }
 
 TEST(Audio, DiskDriverRecordsTonesOfTheRightPitchAndLength) {
-  char tmpl[] = "/tmp/audiotestXXXXXX";
-  std::string dir = mkdtemp(tmpl);
-  std::string raw = dir + "/out.raw";
-  setenv("TOLM_AUDIO", "sdl", 1);
-  settingsreload();  // the settings read anew
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+  const std::string raw = diskaudiostart("audiotest");
 
   musplay("MFMLT120L4O2A");  // 1: legato A of octave 2, 0.5 s
   if (!audioisopen()) GTEST_SKIP() << "SDL's disk audio driver is not available";
@@ -73,10 +62,7 @@ TEST(Audio, DiskDriverRecordsTonesOfTheRightPitchAndLength) {
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   soundend();
 
-  std::ifstream in(raw, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), {});
-  std::vector<int16_t> s(bytes.size() / 2);
-  std::memcpy(s.data(), bytes.data(), s.size() * 2);
+  const std::vector<int16_t> s = diskaudiosamples(raw);
   std::vector<tone> t = tones(s);
   ASSERT_EQ(t.size(), 12u);
 
@@ -104,8 +90,7 @@ TEST(Audio, DiskDriverRecordsTonesOfTheRightPitchAndLength) {
     EXPECT_LT(std::abs(s[x.start]), 1000);
     EXPECT_LT(std::abs(s[x.start + x.length - 1]), 1000);
   }
-  if (!HasFailure()) std::remove(raw.c_str());
-  if (!HasFailure()) rmdir(dir.c_str());
+  if (!HasFailure()) diskaudioremove(raw);
 }
 
 }  // namespace

@@ -2,28 +2,23 @@
 // stopped: through SDL's disk audio driver, a tone cut by a hold is silent for
 // the hold and then sounds out the rest of its length.
 #include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "device/sound/audio.h"
-#include "device/system/settings.h"
 #include "device/sound/sound.h"
 #include "device/sound/soundqueue.h"
+#include "tests/support/diskaudio.h"
 #include "tests/support/soundruns.h"
 
 namespace {
 
-constexpr int rate = 48000;
+constexpr int rate = diskaudiorate;
 
 // First and last sounding sample of each run of sound parted by 20 ms of silence.
 std::vector<std::pair<long, long>> runs(const std::vector<int16_t>& s) {
@@ -33,13 +28,7 @@ std::vector<std::pair<long, long>> runs(const std::vector<int16_t>& s) {
 }
 
 TEST(AudioHold, AToneHeldGoesOnWhereItStopped) {
-  char tmpl[] = "/tmp/audioholdXXXXXX";
-  std::string dir = mkdtemp(tmpl);
-  std::string raw = dir + "/out.raw";
-  setenv("TOLM_AUDIO", "sdl", 1);
-  settingsreload();
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+  const std::string raw = diskaudiostart("audiohold");
 
   musplay("MBMLT120L2O3A");  // one legato half note in the background: 1 s
   if (!audioisopen()) GTEST_SKIP() << "SDL's disk audio driver is not available";
@@ -55,10 +44,7 @@ TEST(AudioHold, AToneHeldGoesOnWhereItStopped) {
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   soundend();
 
-  std::ifstream in(raw, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), {});
-  std::vector<int16_t> s(bytes.size() / 2);
-  std::memcpy(s.data(), bytes.data(), s.size() * 2);
+  const std::vector<int16_t> s = diskaudiosamples(raw);
   auto r = runs(s);
   ASSERT_EQ(r.size(), 2u);
   double first = double(r[0].second - r[0].first) / rate, gap = double(r[1].first - r[0].second) / rate;
@@ -68,8 +54,7 @@ TEST(AudioHold, AToneHeldGoesOnWhereItStopped) {
   EXPECT_GE(gap, 0.45);  // silent at least while held (the device plays in buffers of some ms)
   EXPECT_GT(first, 0.25);
   EXPECT_LT(first, 0.5);
-  if (!HasFailure()) std::remove(raw.c_str());
-  if (!HasFailure()) rmdir(dir.c_str());
+  if (!HasFailure()) diskaudioremove(raw);
 }
 
 }  // namespace

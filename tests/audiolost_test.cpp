@@ -14,6 +14,7 @@
 
 #include "device/sound/audio.h"
 #include "device/sound/sound.h"
+#include "tests/support/diskaudio.h"
 
 namespace {
 
@@ -32,12 +33,7 @@ double playtime(const char* music) {
 }
 
 TEST(AudioLost, MusicGoesOnSilentlyWithOneLine) {
-  char tmpl[] = "/tmp/audiolosttestXXXXXX";
-  std::string dir = mkdtemp(tmpl);
-  std::string raw = dir + "/out.raw";
-  setenv("TOLM_AUDIO", "sdl", 1);
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+  const std::string raw = diskaudiostart("audiolosttest");
   // 0.25 s of 16-bit mono at 48 kHz, then every write fails (and no SIGXFSZ).
   std::signal(SIGXFSZ, SIG_IGN);
   rlimit was{};
@@ -53,8 +49,7 @@ TEST(AudioLost, MusicGoesOnSilentlyWithOneLine) {
   soundend();
   std::string err = testing::internal::GetCapturedStderr();
   setrlimit(RLIMIT_FSIZE, &was);
-  std::remove(raw.c_str());
-  rmdir(dir.c_str());
+  diskaudioremove(raw);
   if (!open) GTEST_SKIP() << "SDL's disk audio driver is not available";
 
   std::printf("with the device gone: a 1 s note took %.3f s, the next 1 s %.3f s\n", first, second);

@@ -18,6 +18,7 @@
 #include "device/system/settings.h"
 #include "lib/tolm.h"
 #include "lib/tolm_internal.h"
+#include "tests/support/setting.h"
 
 namespace {
 
@@ -190,8 +191,7 @@ TEST_F(Editor, FieldWhileEditing) {
   };
   char dir[] = "/tmp/editlin_XXXXXX";
   ASSERT_NE(mkdtemp(dir), nullptr);
-  setenv("TOLM_SHOTS", dir, 1);
-  settingsreload();  // the settings read anew
+  const setting shots("TOLM_SHOTS", dir);
   for (const Snapshot& r : rows) {
     keyscriptset(r.keys + "{shot field}{enter}");
     std::string text = r.initial;
@@ -217,8 +217,6 @@ TEST_F(Editor, FieldWhileEditing) {
     std::memcpy(screen.pages, before, sizeof before);
   }
   rmdir(dir);
-  unsetenv("TOLM_SHOTS");
-  settingsreload();  // the settings read anew
 }
 
 TEST_F(Editor, NoCellsIsAFault) {

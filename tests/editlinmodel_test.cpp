@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "lib/tolm_internal.h"
 #include "tests/support/pngread.h"
 #include "tests/support/glyphrow.h"
+#include "tests/support/setting.h"
 
 namespace {
 
@@ -92,15 +94,14 @@ struct EditorModel : ::testing::Test {
     char tmpl[] = "/tmp/editlinmodelXXXXXX";
     dir = mkdtemp(tmpl);
     soundhandclock(true);  // the clicks and the closing figure take no time
-    setenv("TOLM_SHOTS", dir.c_str(), 1);
-    settingsreload();  // the settings read anew
+    shots.emplace("TOLM_SHOTS", dir);
   }
   void TearDown() override {
     unlink((dir + "/field.png").c_str());
     rmdir(dir.c_str());
-    unsetenv("TOLM_SHOTS");
-    settingsreload();  // the settings read anew
+    shots.reset();
   }
+  std::optional<setting> shots;
 };
 
 const std::vector<std::string>& keypool() {

@@ -8,14 +8,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
+#include <utility>
 
 #include "device/screen/display.h"
 #include "device/system/ends.h"
 #include "device/system/files.h"
 #include "device/host/keyboard.h"
+#include "tests/support/readfile.h"
 
 namespace fs = std::filesystem;
 
@@ -32,11 +32,6 @@ template <class F> programended ending(F f) {
 
 std::string row(int r) { return std::string(reinterpret_cast<const char*>(screen.chars[r - 1]), 80); }
 std::string cells(int r, int c, int n) { return row(r).substr(c - 1, n); }
-
-std::string contents(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 struct Ends : ::testing::Test {
   fs::path file;
@@ -103,7 +98,7 @@ TEST_F(Ends, EveryEndClosesTheFilesWithTheirBytes) {
     fileput(7, std::string("\x1a\r\n", 3));
     EXPECT_EQ(ending(c.end).status, c.status) << c.what;
     EXPECT_EQ(filefree(), 1) << c.what;
-    EXPECT_EQ(contents(file), std::string("\x1a\r\n", 3)) << c.what;
+    EXPECT_EQ(readfile(file), std::string("\x1a\r\n", 3)) << c.what;
   }
 }
 
@@ -168,7 +163,7 @@ TEST_F(EndsDeathTest, ExitStatuses) {
               ::testing::ExitedWithCode(0), "\\*Break\\*");
   EXPECT_EXIT(realend(p, [] { std::raise(SIGTERM); breakcheck(); }), ::testing::ExitedWithCode(0),
               "");
-  EXPECT_EQ(contents(file), "kept");
+  EXPECT_EQ(readfile(file), "kept");
 }
 
 TEST_F(EndsDeathTest, ReportsNotOnTheScreenGoToStandardErrorAlone) {
@@ -188,9 +183,9 @@ void firststep() { stepsrun += "1"; }
 void secondstep() { stepsrun += "2"; }
 
 TEST(EndSteps, ATestsEndRunsOnlyTheStepsThatAskForIt) {
-  atend(firststep, true);
+  atend(firststep, alsothrown);
   atend(secondstep);
-  atend(firststep, true);
+  atend(firststep, alsothrown);
   stepsrun.clear();
   EXPECT_EQ(ending([] { progend(); }).status, 0);
   EXPECT_EQ(stepsrun, "1");
@@ -211,6 +206,30 @@ TEST(EndStepsDeathTest, EveryEndRunsTheStepsLastRegisteredFirst) {
       ::testing::ExitedWithCode(3), "^second registered\nfirst registered\nkey script ended\n$");
 }
 
+// However many services register, none is left out: twelve steps, more than
+// the services of a run have ever needed, all run, the last registered first.
+template <int k>
+void tellstep() {
+  std::fprintf(stderr, "step %d\n", k);
+}
+
+template <int... k>
+void registerall(std::integer_sequence<int, k...>) {
+  (atend(tellstep<k + 1>), ...);
+}
+
+TEST(EndStepsDeathTest, EveryRegisteredStepRunsHoweverManyThereAre) {
+  EXPECT_EXIT(
+      {
+        endsthrow(false);
+        registerall(std::make_integer_sequence<int, 12>());
+        progexit(exitscriptended, "key script ended");
+      },
+      ::testing::ExitedWithCode(exitscriptended),
+      "^step 12\nstep 11\nstep 10\nstep 9\nstep 8\nstep 7\nstep 6\nstep 5\nstep 4\n"
+      "step 3\nstep 2\nstep 1\nkey script ended\n$");
+}
+
 // A lost display runs only the steps that can do without it; when the loss
 // shows inside an end under way (its window tear-down), that end keeps its
 // status and report, and the step where it showed does not run again.
@@ -220,7 +239,7 @@ TEST(EndStepsDeathTest, ALostDisplayRunsOnlyTheStepsThatCanDoWithoutIt) {
   EXPECT_EXIT(
       {
         endsthrow(false);
-        atend(tellfirst, false, true);
+        atend(tellfirst, alsolost);
         atend(tellsecond);
         displaylost();
       },
@@ -228,8 +247,8 @@ TEST(EndStepsDeathTest, ALostDisplayRunsOnlyTheStepsThatCanDoWithoutIt) {
   EXPECT_EXIT(
       {
         endsthrow(false);
-        atend(tellfirst, false, true);
-        atend(losedisplay, false, true);
+        atend(tellfirst, alsolost);
+        atend(losedisplay, alsolost);
         progexit(3, "key script ended");
       },
       ::testing::ExitedWithCode(3),
@@ -240,7 +259,7 @@ TEST_F(EndsDeathTest, ALostDisplaySaysSoAndKeepsTheBytes) {
   std::string p = file.string();
   EXPECT_EXIT(realend(p, [] { txtout("shown before"); displaylost(); }), ::testing::ExitedWithCode(5),
               "^the display was lost: the window is gone\n$");
-  EXPECT_EQ(contents(file), "kept");
+  EXPECT_EQ(readfile(file), "kept");
 }
 
 // A second signal waits for the orderly end the first began; a third is the
@@ -249,14 +268,14 @@ TEST_F(EndsDeathTest, ThirdInterruptLeavesAtOnceKeepingTheBytes) {
   std::string p = file.string();
   EXPECT_EXIT(realend(p, [] { std::raise(SIGINT); std::raise(SIGINT); std::raise(SIGINT); std::abort(); }),
               ::testing::ExitedWithCode(0), "");
-  EXPECT_EQ(contents(file), "kept");
+  EXPECT_EQ(readfile(file), "kept");
 }
 
 TEST_F(EndsDeathTest, SecondInterruptWaitsForTheOrderlyEnd) {
   std::string p = file.string();
   EXPECT_EXIT(realend(p, [] { std::raise(SIGINT); std::raise(SIGTERM); breakcheck(); std::abort(); }),
               ::testing::ExitedWithCode(0), "\\*Break\\*");
-  EXPECT_EQ(contents(file), "kept");
+  EXPECT_EQ(readfile(file), "kept");
 }
 
 // An end under way: a second signal (here from one of the clean-ups) lets it finish.
@@ -272,7 +291,7 @@ TEST_F(EndsDeathTest, ASignalDuringTheEndLetsItFinish) {
                         breakcheck();
                       }),
               ::testing::ExitedWithCode(0), "the end went on.*\\*Break\\*");
-  EXPECT_EQ(contents(file), "kept");
+  EXPECT_EQ(readfile(file), "kept");
 }
 
 }  // namespace

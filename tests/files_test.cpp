@@ -8,21 +8,16 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 
 #include "device/system/ends.h"
 #include "device/system/files.h"
 #include "tests/support/ending.h"
+#include "tests/support/readfile.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string contents(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // The DOS form of a path of this system: backslashes and a drive in front.
 std::string dos(const fs::path& p) {
@@ -52,14 +47,14 @@ TEST_F(Files, BytesReachTheFileUnchanged) {
   fileput(1, "\x1a");
   fileput(1, all);
   fileclose(1);
-  EXPECT_EQ(contents(dir / "all.bin"), std::string("\r\n\x1a", 3) + all);
+  EXPECT_EQ(readfile(dir / "all.bin"), std::string("\r\n\x1a", 3) + all);
 }
 
 TEST_F(Files, TenSingleBytesMakeTenBytes) {
   fileopen((dir / "ten").string(), 3);
   for (int i = 0; i < 10; ++i) fileput(3, std::string(1, static_cast<char>('0' + i)));
   fileclose(3);
-  EXPECT_EQ(contents(dir / "ten"), "0123456789");
+  EXPECT_EQ(readfile(dir / "ten"), "0123456789");
 }
 
 TEST_F(Files, OpenTruncatesAnExistingFile) {
@@ -67,13 +62,13 @@ TEST_F(Files, OpenTruncatesAnExistingFile) {
   fileopen((dir / "old").string(), 1);
   fileput(1, "new");
   fileclose(1);
-  EXPECT_EQ(contents(dir / "old"), "new");
+  EXPECT_EQ(readfile(dir / "old"), "new");
 }
 
 TEST_F(Files, BytesAreOnDiskBeforeTheClose) {
   fileopen((dir / "early").string(), 1);
   fileput(1, "abc");
-  EXPECT_EQ(contents(dir / "early"), "abc");
+  EXPECT_EQ(readfile(dir / "early"), "abc");
 }
 
 TEST_F(Files, FreeNumberIsTheLowestNotOpen) {
@@ -115,8 +110,8 @@ TEST_F(Files, DosPathsCreateTheFileWhereTheyName) {
   fileopen(doubled, 2);
   fileput(2, "y");
   filecloseall();
-  EXPECT_EQ(contents(dir / "WORK" / "temp.gi"), "x");
-  EXPECT_EQ(contents(dir / "WORK" / "double.gi"), "y");
+  EXPECT_EQ(readfile(dir / "WORK" / "temp.gi"), "x");
+  EXPECT_EQ(readfile(dir / "WORK" / "double.gi"), "y");
 }
 
 TEST_F(Files, RelativeNamesAreInTheCurrentDirectory) {

@@ -8,6 +8,7 @@
 
 #include "device/system/numtext.h"
 #include "outputfixture.h"
+#include "tests/support/readfile.h"
 
 namespace {
 
@@ -21,14 +22,7 @@ run gi2svg(const std::string& in, const std::string& out) {
   std::string cmd = std::string(MINSURF_BINARY_DIR) + "/gi2svg '" + in + "' '" + out + "' 2>'" +
                     errfile + "'";
   int s = std::system(cmd.c_str());
-  std::ifstream e(errfile);
-  std::string err((std::istreambuf_iterator<char>(e)), {});
-  return {WIFEXITED(s) ? WEXITSTATUS(s) : -1, err};
-}
-
-std::string readfile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
+  return {WIFEXITED(s) ? WEXITSTATUS(s) : -1, readfile(errfile)};
 }
 
 int count(const std::string& s, const std::string& what) {

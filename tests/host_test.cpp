@@ -17,6 +17,7 @@
 #include "device/screen/textfont.h"
 #include "device/system/settings.h"
 #include "tests/support/readfile.h"
+#include "tests/support/setting.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -45,15 +46,14 @@ class Shots : public ::testing::Test {
   void SetUp() override {
     dir = fs::temp_directory_path() / ("hostshots-" + std::to_string(getpid()));
     fs::create_directories(dir);
-    setenv("TOLM_SHOTS", dir.c_str(), 1);
-    settingsreload();  // the settings read anew
+    shots.emplace("TOLM_SHOTS", dir.string());
   }
   void TearDown() override {
-    unsetenv("TOLM_SHOTS");
-    settingsreload();  // the settings read anew
+    shots.reset();
     fs::remove_all(dir);
   }
   fs::path dir;
+  std::optional<setting> shots;
 };
 
 TEST_F(Shots, TextScreenAsPictureAndUtf8) {
@@ -142,7 +142,7 @@ TEST(Frame, StretchKeepsPixelsSharp) {
 namespace {
 using std::chrono::steady_clock;
 
-// At a pace of 50 beats a second every newly drawn state that the program polls
+// At a pace of 50 states a second every newly drawn state that the program polls
 // over stays a beat (20 ms); polls with nothing new drawn are not held.
 TEST(Pace, DrawnStatesStayABeat) {
   scrmode(12);

@@ -11,6 +11,7 @@
 #include "device/system/settings.h"
 #include "lib/tolm.h"
 #include "lib/tolm_internal.h"
+#include "tests/support/setting.h"
 
 namespace {
 
@@ -136,8 +137,7 @@ TEST_F(LibError, OperationNamesAndReasons) {
 // In English (TOLM_LANG=en) the report keeps its rows, colours and columns; the
 // headline keeps its middle. A bad text operation reports itself from symbol.
 TEST_F(LibError, InEnglish) {
-  setenv("TOLM_LANG", "en", 1);
-  settingsreload();
+  const setting english("TOLM_LANG", "en");
   struct row {
     int16_t op, reason;  // op 0: symbol with the text operation 7
     std::string name, reasontext;
@@ -184,8 +184,6 @@ TEST_F(LibError, InEnglish) {
     for (int row = 1; row <= 25; ++row)
       for (unsigned char c : cells(row, 1, 80)) EXPECT_LT(c, 0x80) << "row " << row << ": not English";
   }
-  unsetenv("TOLM_LANG");
-  settingsreload();
 }
 
 TEST_F(LibError, TheLatinPIsStoredWhereTheTextsHaveIt) {

@@ -20,6 +20,7 @@
 #include "device/system/settings.h"
 #include "lib/tolm_internal.h"
 #include "tests/support/ending.h"
+#include "tests/support/setting.h"
 
 namespace {
 
@@ -92,8 +93,7 @@ TEST(LibErrorModel, EveryOperationAndReasonFromEveryMode) {
   soundhandclock(true);
   char tmpl[] = "/tmp/liberrormodelXXXXXX";
   const std::string dir = mkdtemp(tmpl);
-  setenv("TOLM_SHOTS", dir.c_str(), 1);
-  settingsreload();  // the settings read anew
+  const setting shots("TOLM_SHOTS", dir);
   setadapter(adapter::vga);
   const int ops[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, -1, 100};
   const int modes[] = {12, 9, 2};
@@ -136,8 +136,6 @@ TEST(LibErrorModel, EveryOperationAndReasonFromEveryMode) {
       EXPECT_EQ(screen.textfg, 7) << where;
       EXPECT_EQ(screen.textbg, 0) << where;
     }
-  unsetenv("TOLM_SHOTS");
-  settingsreload();  // the settings read anew
   rmdir(dir.c_str());
 }
 

@@ -63,7 +63,11 @@ INSTANTIATE_TEST_SUITE_P(
         clipcase{"across_in_y_reversed", 4, 12, 4, -2, true, 4, 0, 4, 10},
         clipcase{"corner_y_then_x", -2, 6, 6, 14, true, 0, 8, 2, 10},
         clipcase{"through_the_corner_point", -5, 5, 5, 15, false},
-        clipcase{"diagonal_through_all", -5, -5, 15, 15, true, 0, 0, 10, 10}),
+        clipcase{"diagonal_through_all", -5, -5, 15, 15, true, 0, 0, 10, 10},
+        // Cut off unevenly: the new end lies on the segment, nearer the end kept.
+        clipcase{"in_from_the_left_sloped", -2, 0, 8, 10, true, 0, 2, 8, 10},
+        clipcase{"out_at_the_right_sloped", 2, 0, 12, 5, true, 2, 0, 10, 4},
+        clipcase{"in_from_below_sloped", 0, -2, 10, 8, true, 2, 0, 10, 8}),
     [](const auto& i) { return std::string(i.param.name); });
 
 // The pen starts at (-1, -1), the top-left corner of the file: these polylines

@@ -7,7 +7,8 @@ separated by a tab, as the result screen should show them.
 """
 import math
 import sys
-from decimal import Decimal, ROUND_HALF_UP
+
+from numbertexts import numtext_double, numtext_int
 
 PENALTY = 9.999999933815813e36  # 1E+37 held as a single
 
@@ -78,19 +79,7 @@ def search(n, x1, y1, shape):
                 return f0, count
 
 
-def doubleform(v):
-    """The double form of a value of at least 1 and below 1E16."""
-    assert 1 <= v < 1e16
-    d = Decimal(v)
-    digits = d.adjusted() + 1
-    r = d.quantize(Decimal(1).scaleb(digits - 16), rounding=ROUND_HALF_UP)
-    text = format(r, 'f')
-    if '.' in text:
-        text = text.rstrip('0').rstrip('.')
-    return ' ' + text
-
-
 if __name__ == '__main__':
     n, x1, y1, shape = int(sys.argv[1]), float(sys.argv[2]), float(sys.argv[3]), int(sys.argv[4])
     f0, count = search(n, x1, y1, shape)
-    print(doubleform(f0) + '\t' + ' ' + str(count))
+    print(numtext_double(f0) + '\t' + numtext_int(count))

@@ -16,17 +16,10 @@ import struct
 import subprocess
 import sys
 import tempfile
-from decimal import Decimal
+
+from numbertexts import numtext_double, numtext_int, numtext_single, single
 
 # ---------------------------------------------------------------- numbers
-
-def single(v):
-    """v rounded to the nearest IEEE single (overflow gives an infinity)."""
-    try:
-        return struct.unpack('<f', struct.pack('<f', v))[0]
-    except OverflowError:
-        return math.copysign(math.inf, v)
-
 
 def fieldform(v, typed, cells=13):
     """The text a 13-cell field keeps for v: the double form when it fits, else
@@ -44,52 +37,6 @@ def fieldform(v, typed, cells=13):
         if len(form) <= cells and not isinstance(back, tuple) and back == v:
             return form
     return typed.decode('cp866').rstrip(' ')
-
-
-def numtext_int(v):
-    return (' ' if v >= 0 else '-') + str(abs(v))
-
-
-def numtext_real(v, k, marker):
-    sign = '-' if v < 0 else ' '
-    v = abs(v)
-    if v == 0:
-        return sign + '0'
-    t = Decimal(v).as_tuple()               # exact value: digits x 10^exponent
-    digits = ''.join(map(str, t.digits)).lstrip('0')
-    e = t.exponent
-    if len(digits) > k:
-        drop = len(digits) - k
-        head = int(digits[:k])
-        if int(digits[k]) >= 5:
-            head += 1
-        e += drop
-        digits = str(head)
-        if len(digits) > k:                 # carry out of the first digit
-            digits = digits[:k]
-            e += 1
-    stripped = digits.rstrip('0')
-    e += len(digits) - len(stripped)
-    digits = stripped
-    n = len(digits)
-    p = n + e
-    if abs(e) <= k and p <= k:
-        if p >= n:
-            return sign + digits + '0' * (p - n)
-        if p > 0:
-            return sign + digits[:p] + '.' + digits[p:]
-        return sign + '.' + '0' * (-p) + digits
-    x = e + n - 1
-    body = digits[0] + ('.' + digits[1:] if n > 1 else '')
-    return sign + body + marker + ('+' if x >= 0 else '-') + '%02d' % abs(x)
-
-
-def numtext_single(v):
-    return numtext_real(single(v), 7, 'E')
-
-
-def numtext_double(v):
-    return numtext_real(v, 16, 'D')
 
 
 def textnum(text):

@@ -8,42 +8,11 @@ import random
 import struct
 import subprocess
 import sys
-from decimal import Decimal, Context, ROUND_HALF_UP
 from fractions import Fraction
 
+from numbertexts import numtext_real
+
 # ---- the model ---------------------------------------------------------------
-
-def digits_of(x, k):
-    """|x| rounded to k significant digits, first dropped digit 5 or more up:
-    (digit string without trailing zeros, exponent of its last digit)."""
-    if x == 0:
-        return "0", 0
-    d = Context(prec=k, rounding=ROUND_HALF_UP, Emin=-10**6, Emax=10**6).plus(abs(Decimal(x)))
-    _, ds, e = d.as_tuple()
-    s = "".join(map(str, ds))
-    while len(s) > 1 and s.endswith("0"):
-        s, e = s[:-1], e + 1
-    return s, e
-
-
-def numtext_real(x, k, marker):
-    sign = "-" if x < 0 else " "
-    m, e = digits_of(x, k)
-    n = len(m)
-    p = n + e
-    if abs(e) <= k and p <= k:
-        if p >= n:
-            body = m + "0" * (p - n)
-        elif p > 0:
-            body = m[:p] + "." + m[p:]
-        else:
-            body = "." + "0" * (-p) + m
-    else:
-        x10 = e + n - 1
-        body = m[0] + ("." + m[1:] if n > 1 else "") + marker
-        body += ("+" if x10 >= 0 else "-") + "%02d" % abs(x10)
-    return sign + body
-
 
 def numtext_single(bits):
     return numtext_real(struct.unpack("<f", struct.pack("<I", bits))[0], 7, "E")

@@ -323,6 +323,7 @@ TEST(realint, outsiderangeisoverflow) {
   }
 }
 
+// FIX and INT of the library (a point's pixel, an axis's first tick).
 TEST(realfixfloor, keeptherealtype) {
   const struct {
     double v, fix, floor;

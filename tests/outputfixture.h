@@ -7,9 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -24,6 +22,7 @@
 #include "device/host/keyscript.h"
 #include "lib/tolm.h"
 #include "lib/tolm_internal.h"
+#include "tests/support/readfile.h"
 
 // The state grabin leaves for an adapter of nativemaxy rows, in graphics mode
 // already, with "temp.gi" in a scratch directory of this test.
@@ -76,8 +75,7 @@ inline std::string picturebytes() {
     fileclose(tolm.picchan);
     tolm.picchan = 0;
   }
-  std::ifstream in(picturepath(), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  return readfile(picturepath());
 }
 
 // The records after the three-byte header, as 16-bit words.

@@ -13,9 +13,9 @@ using std::chrono::seconds;
 // States shown in the first ten seconds of a search whose states take `cost`
 // each to draw (the cost of state k from costof(k)).
 template <typename F>
-int shownin10s(int beats, F costof) {
+int shownin10s(int pace, F costof) {
   paceschedule s;
-  pacereset(s, beats);
+  pacereset(s, pace);
   pacetime t{}, end = t + seconds(10);
   int shown = 0;
   for (int k = 0;; ++k) {
@@ -30,12 +30,12 @@ int shownin10s(int beats, F costof) {
 
 TEST(Pace, StatesASecondWhateverTheyCostBelowABeat) {
   struct {
-    int beats;
+    int pace;
     int costms;
   } cases[] = {{30, 0}, {30, 5}, {30, 20}, {30, 33}, {60, 0}, {60, 10}, {60, 16}, {1, 900}, {15, 60}};
   for (auto c : cases)
-    EXPECT_EQ(shownin10s(c.beats, [&](int) { return milliseconds(c.costms); }), c.beats * 10)
-        << c.beats << " beats, " << c.costms << " ms a state";
+    EXPECT_EQ(shownin10s(c.pace, [&](int) { return milliseconds(c.costms); }), c.pace * 10)
+        << c.pace << " a second, " << c.costms << " ms a state";
 }
 
 // A state that takes a beat and a half is shown at once, late, and the next

@@ -6,6 +6,7 @@
 
 #include "device/capture/raster.h"
 #include "outputfixture.h"
+#include "tests/support/readfile.h"
 
 namespace {
 
@@ -19,8 +20,7 @@ struct image {
 // through the simplified reader.
 image readpng(const std::string& path) {
   image im;
-  std::ifstream in(path, std::ios::binary);
-  std::string b(std::istreambuf_iterator<char>(in), {});
+  const std::string b = readfile(path);
   if (b.size() < 26) return im;
   auto be32 = [&](int i) {
     return int(uint8_t(b[i])) << 24 | int(uint8_t(b[i + 1])) << 16 | int(uint8_t(b[i + 2])) << 8 |

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "outputfixture.h"
+#include "tests/support/readfile.h"
 
 namespace {
 
@@ -56,9 +57,7 @@ TEST(Region, LimitFaultComesAfterTheFrameWasRecorded) {
   EXPECT_EQ(e.status, 1);
   filecloseall();
   tolm.picchan = 0;
-  std::ifstream in(path, std::ios::binary);
-  std::string b(std::istreambuf_iterator<char>(in), {});
-  EXPECT_EQ(b.size(), 3u + 2 * 13);  // colour, move, draw, move, 3 draws
+  EXPECT_EQ(readfile(path).size(), 3u + 2 * 13);  // colour, move, draw, move, 3 draws
 }
 
 struct clampcase {

@@ -18,16 +18,9 @@ namespace {
 const double singlepenalty = 9.999999933815813E+36;  // the single 1E+37 as a double
 
 void setup(int16_t n, double x1, double y1, int16_t shape) {
-  N = n;
-  M = int16_t(n - 1);
-  X1 = x1;
-  Y1 = y1;
-  initialShape = shape;
-  PI = 4 * std::atan(1.0);
-  EPS = 1E-6;
   keyflush();
   displayreset();
-  initialPoint();
+  searchsetup(n, x1, y1, 0, shape);
 }
 
 std::vector<displaycall> ofkind(displaycall::kind what) {

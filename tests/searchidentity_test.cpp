@@ -50,17 +50,10 @@ struct outcome {
 // One search of the case, abandoned by a key after cap evaluations if it has not
 // converged by then.
 outcome run(const searchcase& c, int64_t cap, searchend (*search)()) {
-  N = c.n;
-  M = int16_t(c.n - 1);
-  X1 = c.x1;
-  Y1 = c.y1;
-  initialShape = c.shape;
-  PI = 4 * std::atan(1.0);
-  EPS = 1E-6;
   keyflush();
   displayreset();
   displaykeyat(cap, "q");
-  initialPoint();
+  searchsetup(c.n, c.x1, c.y1, 0, c.shape);
   F = FB = F0 = 0;  // what the display sees of them before the first base value
   outcome o;
   o.end = search();

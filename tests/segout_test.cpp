@@ -83,6 +83,30 @@ TEST_F(Recording, ColourRecordOnlyWhenTheColourChanges) {
                                      colourrec(4), drawrec(150, 0)}));
 }
 
+// A new file's pen colour is -1 (the current foreground): colour -1 needs no
+// record before another colour has come, and has its own after one; 0 is a
+// colour like the others.
+TEST_F(Recording, ColourMinusOneIsTheNewPensColour) {
+  segout(0, 0, 1, 0, -1);
+  segout(1, 0, 2, 0, 0);
+  segout(2, 0, 3, 0, -1);
+  EXPECT_EQ(picturewords(), records({moverec(0, 0), drawrec(50, 0), colourrec(0), drawrec(100, 0),
+                                     colourrec(-1), drawrec(150, 0)}));
+}
+
+// Distances of the pen are compared as singles: 5001^2 and 5000^2 + 100^2 differ
+// by one but are the same single, and on a tie the segment keeps its direction.
+TEST(PenDistance, SinglesThatTieKeepTheGivenOrder) {
+  librarystate(349);
+  startrecording();
+  float y = 100 / tolm.fileyscale;
+  ASSERT_EQ(std::lrint(double(y) * tolm.fileyscale), 100);
+  pointout(0, 0, 1);
+  segout(100.02f, 0, 100, y, 1);
+  EXPECT_EQ(picturewords(), records({colourrec(1), moverec(0, 0), drawrec(0, 0), moverec(5001, 0),
+                                     drawrec(5000, 100)}));
+}
+
 // File points are rounded halves-to-even and clamped into 0..31999 x 0..23999.
 struct clampcase {
   const char* name;
@@ -193,6 +217,47 @@ TEST_F(Raster, Proportional_PointRow) {
   pointout(8, 349, 1);  // FIX(349 / 349 * 864) = 864, and 865
   EXPECT_EQ(dots(8, 288), 1 | 2);
   EXPECT_EQ(count(), 1);
+}
+
+// The factor 864 / maxy is a single: at row 43.625 it gives dot 107.99999...,
+// so dot row 107 (row 35, bit 2) and its double 108 (row 36, bit 0); the
+// factor in double would give 108 exactly.
+TEST_F(Raster, Proportional_TheRowFactorIsASingle) {
+  start(3);
+  segout(5, 43.625f, 7, 43.625f, 1);
+  for (int x = 5; x <= 7; ++x) {
+    EXPECT_EQ(dots(x, 35), 4) << x;
+    EXPECT_EQ(dots(x, 36), 1) << x;
+  }
+  EXPECT_EQ(count(), 6);
+}
+
+// A segment whose ends fall on one dot is the point of its second end, and a
+// point of the proportional layout takes its row as y / maxy * 864: rows 43.5
+// and 43.625 are both segment dot 107, the point of 43.625 is dot 108 (row 36,
+// bits 0 and 1).
+TEST_F(Raster, Proportional_ASegmentOfOneDotIsThePointOfItsSecondEnd) {
+  start(3);
+  segout(5, 43.5f, 5, 43.625f, 1);
+  EXPECT_EQ(dots(5, 35), 0);
+  EXPECT_EQ(dots(5, 36), 1 | 2);
+  EXPECT_EQ(count(), 1);
+}
+
+// Where the segment passes midway between two dots of the minor axis, the walk
+// steps the minor axis first: dots (0,0) (1,1) (2,1), and steep (0,0) (1,1) (1,2).
+TEST_F(Raster, AWalkThatTiesStepsTheMinorAxisFirst) {
+  start(1);
+  segout(0, 0, 2, 0.33333334f, 1);  // dot rows FIX(0.33333334 * 3) = 1
+  EXPECT_EQ(dots(0, 0), 1);
+  EXPECT_EQ(dots(1, 0), 2);
+  EXPECT_EQ(dots(2, 0), 2);
+  EXPECT_EQ(count(), 3);
+  start(1);
+  segout(0, 0, 1, 0.6666667f, 1);  // dot rows 0..2 of pixel row 0
+  EXPECT_EQ(dots(0, 0), 1);
+  EXPECT_EQ(dots(1, 0), 2 | 4);
+  EXPECT_EQ(count(), 2);
 }
 
 TEST_F(Raster, ColourZeroClearsWhatTheSameSegmentSet) {

@@ -13,27 +13,9 @@
 #include "device/screen/display.h"
 #include "device/system/settings.h"
 #include "support/ending.h"
+#include "tests/support/setting.h"
 
 namespace {
-
-// One variable set for the test's time (the others as the test main left them).
-struct setting {
-  const char* name;
-  std::string before;
-  bool was;
-  setting(const char* n, const char* value) : name(n) {
-    const char* v = std::getenv(n);
-    was = v != nullptr;
-    if (v) before = v;
-    setenv(n, value, 1);
-    settingsreload();
-  }
-  ~setting() {
-    if (was) setenv(name, before.c_str(), 1);
-    else unsetenv(name);
-    settingsreload();
-  }
-};
 
 struct refusalcase {
   const char* name;
@@ -108,7 +90,7 @@ TEST(Settings, AllowedValuesInEitherCase) {
   }
   {
     setting s("TOLM_FPS", "10000");
-    EXPECT_EQ(settings().fps, 10000);
+    EXPECT_EQ(settings().pace, 10000);
   }
 }
 
@@ -147,11 +129,11 @@ TEST(Settings, ARefusalReadAsSuchIsNotToldAgain) {
     EXPECT_EQ(settingsrefusal(), "TOLM_FPS must be a number of frames a second, 0 for no limit");
     programended e = ending([] { settings(); });
     EXPECT_EQ(e.status, -1);
-    EXPECT_EQ(settings().fps, -1);  // the refused value at its default
+    EXPECT_EQ(settings().pace, -1);  // the refused value at its default
   }
   setting s("TOLM_FPS", "12");
   EXPECT_EQ(settingsrefusal(), "");
-  EXPECT_EQ(settings().fps, 12);
+  EXPECT_EQ(settings().pace, 12);
 }
 
 TEST(Settings, ReadOnceUntilReloaded) {

@@ -7,20 +7,14 @@
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "device/capture/shotfile.h"
 #include "tests/outputfixture.h"
+#include "tests/support/readfile.h"
 
 namespace {
 namespace fs = std::filesystem;
-
-std::string readall(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), {}};
-}
 
 // The names in a folder, so that no temporary file is seen left behind.
 std::vector<std::string> names(const fs::path& dir) {
@@ -42,13 +36,13 @@ struct ShotFile : ::testing::Test {
 TEST_F(ShotFile, WrittenUnderItsNameAlone) {
   const std::string bytes(100000, 'x');
   EXPECT_EQ(shotwrite((dir / "a.png").string(), bytes), "");
-  EXPECT_EQ(readall(dir / "a.png"), bytes);
+  EXPECT_EQ(readfile(dir / "a.png"), bytes);
   EXPECT_EQ(shotwrite((dir / "a.png").string(), "new"), "");  // replaced
-  EXPECT_EQ(readall(dir / "a.png"), "new");
+  EXPECT_EQ(readfile(dir / "a.png"), "new");
   EXPECT_EQ(names(dir), std::vector<std::string>{"a.png"});
   const std::string longest(255, 'n');  // the longest name a folder takes
   EXPECT_EQ(shotwrite((dir / longest).string(), bytes), "");
-  EXPECT_EQ(readall(dir / longest), bytes);
+  EXPECT_EQ(readfile(dir / longest), bytes);
 }
 
 TEST_F(ShotFile, FaultsGiveTheReasonAndLeaveNothing) {
@@ -93,7 +87,7 @@ TEST_F(ShotFile, AFailedWriteKeepsTheOldFile) {
   setrlimit(RLIMIT_FSIZE, &was);
   EXPECT_FALSE(saved);
   EXPECT_EQ(said, "shot " + path.string() + " not written: File too large\n");
-  EXPECT_EQ(readall(path), "old picture");
+  EXPECT_EQ(readfile(path), "old picture");
   EXPECT_EQ(names(dir), std::vector<std::string>{"end.png"});
 }
 

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <algorithm>
 #include <map>
 
@@ -12,13 +10,9 @@
 #include "study/pictures.h"
 #include "tests/support/pngread.h"
 #include "tools/picturefile/picturefile.h"
+#include "tests/support/readfile.h"
 
 namespace {
-
-std::string readfile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
-}
 
 // The pen-down runs of a picture: each a colour and its points from the move.
 struct run {

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,6 +15,7 @@
 #include "lib/tolm.h"
 #include "lib/tolm_internal.h"
 #include "tests/support/ending.h"
+#include "tests/support/readfile.h"
 
 namespace {
 
@@ -277,11 +276,6 @@ TEST_F(Symbol, RasterGetsASecondDrawing) {
   }
 }
 
-std::string filebytes(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), {}};
-}
-
 std::string word(int v) { return intbytes(static_cast<int16_t>(v)); }
 
 TEST_F(Symbol, PictureFileRecords) {
@@ -304,7 +298,7 @@ TEST_F(Symbol, PictureFileRecords) {
   const std::string expected = word(479) + std::string(1, '\x02') + word(12 + 32001) +
                                word(-(50 * 100 + 1)) + word(Y) + "A" + word(-(50 * 116 + 1)) +
                                word(Y) + "B";
-  EXPECT_EQ(filebytes(path), expected);
+  EXPECT_EQ(readfile(path), expected);
   EXPECT_EQ(Y, -2501);
 }
 

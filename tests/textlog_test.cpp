@@ -4,27 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "device/screen/display.h"
 #include "device/system/settings.h"
 #include "lib/tolm.h"
 #include "lib/tolm_internal.h"
+#include "tests/support/readfile.h"
+#include "tests/support/setting.h"
 
 namespace {
-
-std::string filetext(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), {}};
-}
 
 TEST(TextLog, OneLinePerDrawnTextFlushedAtOnce) {
   const std::string path = ::testing::TempDir() + "textlog_test.log";
   std::remove(path.c_str());
-  setenv("TOLM_TEXTLOG", path.c_str(), 1);
-  settingsreload();  // the settings read anew
+  const setting textlog("TOLM_TEXTLOG", path);
   setadapter(adapter::vga);
   scrmode(12);
   tolm.maxy = tolm.nativemaxy = 479;
@@ -40,12 +34,10 @@ TEST(TextLog, OneLinePerDrawnTextFlushedAtOnce) {
   text("", 20, 50, 1, 15);          // empty: not drawn, not logged
   text("x", 20, 470, 1, 15);        // below the screen: not logged
   text("a\tb", -40, 460, 3, -1);    // logged though no cell is on the screen
-  EXPECT_EQ(filetext(path),
+  EXPECT_EQ(readfile(path),
             "20\t30\t1\t15\t\xd0\x9e\xd1\x88\xd0\xb8\xd0\xb1\xd0\xba\xd0\xb0 "
             "\xd0\xbe\xd0\xb1\xd1\x80\xd0\xb0p\xd0\xb5\xd0\xbd\xd0\xb8\xd1\x8f\n"
             "-40\t460\t3\t-1\ta b\n");
-  unsetenv("TOLM_TEXTLOG");
-  settingsreload();  // the settings read anew
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "app/texts.h"
 #include "lib/texts.h"
+#include "tests/support/setting.h"
 
 namespace {
 
@@ -117,15 +118,12 @@ TEST(Texts, EveryReasonFitsItsRow) {
 // A language's texts are what the run's language shows.
 TEST(Texts, TheRunsLanguageChoosesTheColumn) {
   for (const char* lang : {"ru", "en"}) {
-    setenv("TOLM_LANG", lang, 1);
-    settingsreload();
+    const setting language("TOLM_LANG", lang);
     const int l = settings().language;
     EXPECT_STREQ(libtextof(headlinetext), libtexts[headlinetext][l]) << lang;
     EXPECT_STREQ(apptextof(headingtext), apptexts[headingtext][l]) << lang;
     EXPECT_EQ(centredx(headingtext, 70), 70 + 4 * (cells(apptexts[headingtext][0]) - cells(apptextof(headingtext))));
   }
-  unsetenv("TOLM_LANG");
-  settingsreload();
   EXPECT_EQ(settings().language, runsettings::russian);
   EXPECT_EQ(centredx(headingtext, 70), 70);
 }

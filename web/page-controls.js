@@ -12,8 +12,8 @@
     P.display.focus();
   };
 
-  P.showPace = (beats) => {
-    $('pace').textContent = beats ? beats + say(' кадр/с · frames/s', ' frames/s')
+  P.showPace = (pace) => {
+    $('pace').textContent = pace ? pace + say(' кадр/с · frames/s', ' frames/s')
       : say('без ограничения · unthrottled', 'unthrottled');
   };
 

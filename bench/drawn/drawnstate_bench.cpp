@@ -5,7 +5,6 @@
 // left as trace, the new one bright, and the "S =" text.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -21,20 +20,11 @@ namespace {
 void searchpicture() {
   static bool started = false;
   if (!started) {
-    const int16_t vga = 12, font16 = 1, quiet = 1;
-    grabin(vga, "", font16, quiet);
+    const int16_t quiet = 1;
+    grabin(screenvga, "", font8x16, quiet);
     started = true;
   }
-  N = 99;
-  M = 98;
-  X1 = 1;
-  Y1 = 1;
-  initialShape = 1;
-  PI = 4 * std::atan(1.0);
-  EPS = 1E-6;
-  replayAll = 1;
-  pictureReady = 0;
-  initialPoint();
+  searchsetup(99, 1, 1, 1, 1);
   int64_t c = 0;
   surfaceArea(N, Y, c);  // the first evaluation sets the picture up
 }

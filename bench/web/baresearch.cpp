@@ -5,7 +5,6 @@
 //   baresearch [N [RUNS]]   (N 99, RUNS 7 by default)
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -20,13 +19,7 @@ int main(int argc, char** argv) {
   int runs = argc > 2 ? std::atoi(argv[2]) : 7;
   setenv("TOLM_VIDEO", "none", 1);  // the search polls the keyboard: headless
   setenv("TOLM_FPS", "0", 1);
-  N = int16_t(n);
-  M = int16_t(N - 1);
-  X1 = 1;
-  Y1 = 1;
-  initialShape = 1;
-  PI = 4 * std::atan(1.0);
-  EPS = 1E-6;
+  searchsetup(int16_t(n), 1, 1, 0, 1);  // from the cone between unit circles
   keyflush();
   displayreset();
   displayrecording = false;

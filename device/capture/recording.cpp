@@ -56,7 +56,9 @@ void recordrun(bool refuse) {
   if (file.empty()) return;
   std::string why;
   if (recorder.start(file, why)) return;
-  if (refuse) progexit(4, "TOLM_RECORD must be a file to record the run in: " + file + " cannot be written: " + why);
+  if (refuse)
+    progexit(exitcannotstart,
+             "TOLM_RECORD must be a file to record the run in: " + file + " cannot be written: " + why);
   std::fprintf(stderr, "recording %s not written: %s\n", file.c_str(), why.c_str());
   std::fflush(stderr);
 }

@@ -9,7 +9,7 @@
 
 void recordclock(double (*seconds)());  // the pace's clock, in seconds
 // At the host's start: TOLM_RECORD, if set (once). One that cannot be begun
-// ends the program with status 4; with refuse false (an end already under way)
+// ends the program with exitcannotstart; with refuse false (an end already under way)
 // it is told in the recording's one line instead.
 void recordrun(bool refuse = true);
 void recordpresent();                   // a present: its frame

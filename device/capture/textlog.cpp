@@ -20,7 +20,8 @@ static bool started = false;
 static std::string name;
 
 [[noreturn]] static void refuse(const std::string& why) {
-  progexit(4, settingname("TOLM_TEXTLOG") + " must be a file to write the text log in: " + name + " " + why);
+  progexit(exitcannotstart, settingname("TOLM_TEXTLOG") +
+                                " must be a file to write the text log in: " + name + " " + why);
 }
 
 void textlogstart() {

@@ -4,7 +4,7 @@
 #include <string>
 
 // Open the log, once. A file that cannot be created or written, and a log that
-// another running program holds, end the program with status 4, naming the
+// another running program holds, end the program with exitcannotstart, naming the
 // file: the other program's lines stay as they are.
 void textlogstart();
 // True when there is a log to write (opens it first if need be).

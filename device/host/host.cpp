@@ -27,7 +27,7 @@ using std::chrono::milliseconds;
 static std::unique_ptr<hostbackend> backend;
 static bool started = false;
 static bool windowed = false;                 // the backend's, kept at start
-static int beats = 0;                         // pace: beats a second, 0 unthrottled
+static int pace = 0;                          // drawn states a second, 0 unthrottled
 static paceschedule schedule;                 // deadlines of the drawn states
 static uint64_t shown = ~uint64_t(0);         // screen.generation last presented
 static steadyclock::time_point lastpresent, lastpump;
@@ -49,7 +49,7 @@ static double paceseconds() {
     auto t = (halted ? haltbegan : steadyclock::now()) - clockstart - haltedfor;
     return std::chrono::duration<double>(t).count();
   }
-  return double(presents) / (beats > 0 ? beats : 30);
+  return double(presents) / (pace > 0 ? pace : 30);
 }
 
 // The end snapshot is kept when shots or a key script were asked for; it is
@@ -69,18 +69,18 @@ void hostend() {
     started = false;
   }
 }
-static const bool endregistered = (atend(hostend, false, true), true);
+static const bool endregistered = (atend(hostend, alsolost), true);
 static void recordend();
-static const bool recordregistered = (atend(recordend, false, true), true);  // a GIF needs no display
+static const bool recordregistered = (atend(recordend, alsolost), true);  // a GIF needs no display
 
 // Every end that writes files out finishes a recording, the screen as the end
 // left it (a report, say) its last present. It runs before hostend, registered
 // after it. A run that ends before the host has started (a fault of its first
 // call) is recorded too: one frame, the screen as the end left it; a start
-// refused (status 4) records nothing.
+// refused (exitcannotstart) records nothing.
 static void recordend() {
   if (!started) {
-    if (endingstatus() == 4) return;
+    if (endingstatus() == exitcannotstart) return;
     recordclock(paceseconds);
     recordrun(false);
   }
@@ -112,20 +112,20 @@ void hoststart() {
   textlogstart();
   if (!settings().headless) {
     if (!windowsystem())
-      progexit(4, "no display for a window: set TOLM_VIDEO=none to run without one");
+      progexit(exitcannotstart, "no display for a window: set TOLM_VIDEO=none to run without one");
     std::string why;
     backend = windowbackend(programname(), hostsetpace, why);
     if (!backend)
-      progexit(4, "cannot open a window" + (why.empty() ? "" : " (" + why + ")") +
+      progexit(exitcannotstart, "cannot open a window" + (why.empty() ? "" : " (" + why + ")") +
                       ": set TOLM_VIDEO=none to run without one");
   } else {
     backend = headlessbackend();
   }
   windowed = backend->windowed();
-  beats = settings().fps >= 0 ? settings().fps : windowed ? 30 : 0;
-  pacereset(schedule, beats);
+  pace = settings().pace >= 0 ? settings().pace : windowed ? 30 : 0;
+  pacereset(schedule, pace);
   if (programcommandline().mute) soundmute(true);
-  backend->retitle(beats);
+  backend->retitle(pace);
   if (settings().keysgiven) keyscriptset(settings().keys);
   lastpresent = lastpump = clockstart = steadyclock::now();
   recordclock(paceseconds);
@@ -134,13 +134,13 @@ void hoststart() {
 
 // Decided once, by the setting: a window that cannot open ends the program.
 bool hostheadless() { return settings().headless; }
-int hostpace() { return beats; }
+int hostpace() { return pace; }
 
 void hostsetpace(int b) {
   hoststart();
-  beats = b;
+  pace = b;
   pacereset(schedule, b);
-  backend->retitle(beats);
+  backend->retitle(pace);
 }
 
 static void halt();
@@ -153,7 +153,7 @@ void hostpresent() {
   bool wasrecording = recording();
   recordpresent();
   ++presents;
-  if (recording() != wasrecording) backend->retitle(beats);  // the recording failed
+  if (recording() != wasrecording) backend->retitle(pace);  // the recording failed
   if (pausepending()) haltdue = true;
   if (haltdue || stepping) halt();
 }
@@ -197,7 +197,7 @@ void hostpoll(bool keyswaiting) {
   // Keys waiting are taken as they come: nothing is held or shown until the
   // program has caught up with them.
   if (screen.generation != shown && !keyswaiting) {
-    if (beats > 0) {
+    if (pace > 0) {
       holduntil(pacedue(schedule, now));
       hostpresent();
     } else if (!backend->windowed() || haltdue || stepping || now - lastpresent >= milliseconds(15)) {
@@ -207,18 +207,43 @@ void hostpoll(bool keyswaiting) {
   if (backend->windowed() && now - lastpump >= milliseconds(4)) hostpump();
 }
 
-void hostidle() {
-  hoststart();
-  if (pausepending()) haltdue = true;
-  if (screen.generation != shown) hostpresent();
-  else if (haltdue || stepping) halt();  // a wait for a key is a present too
+// One turn of a wait: a window takes its events for 10 ms, or until the key
+// script's sleep is over; headless only a sleep of the script waits. False when
+// nothing waited (headless, no sleep).
+static bool waitturn() {
   int sleepleft = keyscriptsleepleft();
   int wait = sleepleft > 0 && sleepleft < 10 ? sleepleft : 10;
   if (backend->windowed()) {
     backend->pump(wait);
     lastpump = steadyclock::now();
-  } else if (sleepleft > 0) {
-    signalwait(wait / 1000.0);
+    return true;
+  }
+  if (sleepleft <= 0) return false;
+  signalwait(wait / 1000.0);
+  return true;
+}
+
+void hostidle() {
+  hoststart();
+  if (pausepending()) haltdue = true;
+  if (screen.generation != shown) hostpresent();
+  else if (haltdue || stepping) halt();  // a wait for a key is a present too
+  waitturn();
+}
+
+// The halted PC waits for the key that lets it go on: true for a space (one
+// step), false for any other key (resume).
+static bool haltkey() {
+  for (;;) {
+    breakcheck();
+    keyscripthalted();
+    std::string k = keyhalttake();
+    if (!k.empty()) return k == " ";
+    keyscriptidle();
+    if (!waitturn() && keyscriptdone()) {
+      breakcheck();  // a Ctrl+Break the script typed last
+      progexit(exitscriptended, "key script ended");  // nothing can come to resume it
+    }
   }
 }
 
@@ -235,28 +260,9 @@ static void halt() {
   if (fromrun) {
     // Keys typed from Pause on, and during the steps, wait for the halts.
     textlogline("pause\t" + std::to_string(presents));
-    backend->retitle(beats);
+    backend->retitle(pace);
   }
-  bool step = false;
-  for (;;) {
-    breakcheck();
-    keyscripthalted();
-    std::string k = keyhalttake();
-    if (!k.empty()) {
-      step = k == " ";
-      break;
-    }
-    keyscriptidle();
-    int sleepleft = keyscriptsleepleft();
-    if (backend->windowed()) {
-      backend->pump(sleepleft > 0 && sleepleft < 10 ? sleepleft : 10);
-    } else if (sleepleft > 0) {
-      signalwait((sleepleft < 10 ? sleepleft : 10) / 1000.0);
-    } else if (keyscriptdone()) {
-      breakcheck();  // a Ctrl+Break the script typed last
-      progexit(3, "key script ended");  // nothing can come to resume it
-    }
-  }
+  const bool step = haltkey();
   auto now = steadyclock::now();
   haltedfor += now - haltbegan;
   lastpresent += now - haltbegan;
@@ -270,7 +276,7 @@ static void halt() {
   }
   keyresume();
   textlogline("resume\t" + std::to_string(presents));
-  backend->retitle(beats);
+  backend->retitle(pace);
 }
 
 // ---- texts for listening: the backend that speaks has them, the search's

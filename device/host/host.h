@@ -16,5 +16,5 @@ bool hostheadless();                     // no window
 // (shows the screen, waits a little for events).
 void hostpoll(bool keyswaiting = false);
 void hostidle();
-int hostpace();                                     // beats a second, 0 unthrottled
-void hostsetpace(int beats);
+int hostpace();                                     // drawn states a second, 0 unthrottled
+void hostsetpace(int pace);

@@ -6,11 +6,9 @@
 #include <SDL.h>
 
 #include <strings.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,29 +18,17 @@
 #include "device/screen/cp866.h"
 #include "device/system/ends.h"
 #include "device/screen/frame.h"
+#include "device/host/controls.h"
 #include "device/host/hostbackend.h"
 #include "device/keys/keybuffer.h"
 #include "device/keys/keycodes.h"
-#include "device/host/pace.h"
 #include "device/capture/png.h"
-#include "device/capture/raster.h"
 #include "device/capture/recording.h"
 #include "device/sound/soundqueue.h"
 #include "device/system/options.h"
 #include "device/system/settings.h"
 
 std::string programname() { return program_invocation_short_name; }
-
-// The first "stem-NNN.ext" not yet in the current directory.
-static std::string numberedfile(const std::string& stem, const char* ext = "png") {
-  for (int n = 1; n < 1000; ++n) {
-    char name[300];
-    std::snprintf(name, sizeof name, "%s-%03d.%s", stem.c_str(), n, ext);
-    struct stat st;
-    if (stat(name, &st) != 0 && errno == ENOENT) return name;
-  }
-  return stem + "-999." + ext;
-}
 
 // Whether a comma-separated list of SDL video drivers names driver.
 static bool listed(const std::string& list, const char* driver) {
@@ -237,9 +223,9 @@ class sdlwindow : public hostbackend {
   }
 
   void retitle(int b) override {
-    beats = b;
-    std::string pace = b == 0 ? "unthrottled" : b == 1 ? "1 frame a second" : std::to_string(b) + " frames a second";
-    std::string t = name + " (" + pace + (soundmuted() ? ", sound off)" : ")");
+    pace = b;
+    std::string rate = b == 0 ? "unthrottled" : b == 1 ? "1 frame a second" : std::to_string(b) + " frames a second";
+    std::string t = name + " (" + rate + (soundmuted() ? ", sound off)" : ")");
     if (keyhalted())  // "пауза / paused" beside the Russian texts, "paused" beside the English
       t += settings().language == runsettings::russian ? " \u043f\u0430\u0443\u0437\u0430 / paused" : " paused";
     if (recording()) t += " \u25cf rec";
@@ -313,19 +299,26 @@ class sdlwindow : public hostbackend {
       return true;
     }
     if (!ctrl) return false;
+    static const struct {
+      SDL_Keycode key;
+      control what;
+    } controls[] = {{SDLK_F6, control::raster},
+                    {SDLK_F8, control::mute},
+                    {SDLK_F11, control::slower},
+                    {SDLK_F12, control::faster}};
+    for (const auto& c : controls)
+      if (k.sym == c.key) {
+        controldo(c.what, pace, setpace);
+        retitle(pace);  // the sound or the pace it shows
+        return true;
+      }
+    // The window's own: the picture as PNG, the recording as GIF.
     switch (k.sym) {
       case SDLK_F5: screenshot(); return true;
-      case SDLK_F6: rastersave(numberedfile("raster")); return true;
       case SDLK_F7:
         recordtoggle(numberedfile(name, "gif"));
-        retitle(beats);
+        retitle(pace);
         return true;
-      case SDLK_F8:
-        soundmute(!soundmuted());
-        retitle(beats);
-        return true;
-      case SDLK_F11: slower(); return true;
-      case SDLK_F12: faster(); return true;
       default: return false;
     }
   }
@@ -366,12 +359,9 @@ class sdlwindow : public hostbackend {
     pngsave(numberedfile(name), big.width, big.height, big.pixels);
   }
 
-  void slower() { setpace(pacestep(beats, -1)); }
-  void faster() { setpace(pacestep(beats, +1)); }
-
   std::string name;
   void (*setpace)(int);
-  int beats = 0;  // the pace the title shows
+  int pace = 0;  // the pace the title shows
   SDL_Window* window = nullptr;
   int shownw = 0, shownh = 0;  // the surface's size when last shown
   bool fullscreen = false;

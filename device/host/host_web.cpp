@@ -13,23 +13,20 @@
 // script's keys alone, no keyboard, no sound; it still shows what is drawn and
 // says what is to be heard (the page's live region).
 #include <emscripten.h>
-#include <sys/stat.h>
 #include <time.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 
 #include "device/sound/audio_web.h"
 #include "device/screen/cp866.h"
 #include "device/system/ends.h"
 #include "device/screen/frame.h"
+#include "device/host/controls.h"
 #include "device/host/hostbackend.h"
 #include "device/keys/keybuffer.h"
 #include "device/keys/keycodes.h"
-#include "device/host/pace.h"
-#include "device/capture/raster.h"
 #include "device/sound/soundqueue.h"
 
 // ---- the page's side
@@ -38,7 +35,7 @@ EM_JS(void, pageframe, (const uint8_t* rgba, int w, int h), {
   Module.page.frame(HEAPU8.subarray(rgba, rgba + w * h * 4), w, h);
 });
 EM_JS(int, pagekey, (), { return Module.page.nextkey(); });
-EM_JS(void, pagepace, (int beats), { Module.page.pace(beats); });
+EM_JS(void, pagepace, (int pace), { Module.page.pace(pace); });
 EM_JS(void, pagemuted, (int muted), { Module.page.muted(!!muted); });
 EM_JS(void, pagepaused, (int paused), { Module.page.paused(!!paused); });
 EM_JS(void, pageyield, (int ms), {
@@ -104,47 +101,17 @@ static const bool finalframe = (atend(handframe), true);
 constexpr int scanflag = 0x1000000;     // 0, scan code
 constexpr int commandflag = 0x2000000;  // a control of the page
 
-enum pagecommand { mutetoggle = 1, slower = 2, faster = 3, raster = 4, pausekey = 5, step = 6, resume = 7 };
-
-// The first "raster-NNN.png" not yet in the page's file system.
-static std::string rastername() {
-  for (int n = 1; n < 1000; ++n) {
-    char name[32];
-    std::snprintf(name, sizeof name, "raster-%03d.png", n);
-    struct stat st;
-    if (stat(name, &st) != 0) return name;
-  }
-  return "raster-999.png";
+// The page's controls, as the window's hotkeys do them; the page shows the sound.
+static void command(int c, int pace, void (*setpace)(int)) {
+  if (c < int(control::mute) || c > int(control::resume)) return;
+  controldo(control(c), pace, setpace);
+  if (control(c) == control::mute) pagemuted(soundmuted());
 }
 
-// The pace steps along the window's ladder (pacestep), both ways.
-static void command(int c, int beats, void (*setpace)(int)) {
-  switch (c) {
-    case mutetoggle:
-      soundmute(!soundmuted());
-      pagemuted(soundmuted());
-      break;
-    case slower: setpace(pacestep(beats, -1)); break;
-    case faster: setpace(pacestep(beats, +1)); break;
-    case raster: rastersave(rastername()); break;
-    // The page's pause controls: the Pause key; a step and a resume that mean
-    // something only to the halted PC (a space, another key, both swallowed),
-    // and so never reach the program.
-    case pausekey: keypause(); break;
-    case step:
-      if (keyhalted()) keypush(" ");
-      break;
-    case resume:
-      if (keyhalted()) keypush(std::string(1, keyenter));
-      break;
-    default: break;
-  }
-}
-
-static void takekeys(int beats, void (*setpace)(int)) {
+static void takekeys(int pace, void (*setpace)(int)) {
   for (int v; (v = pagekey()) >= 0;) {
     if (v & commandflag) {
-      if (setpace) command(v & 0xFF, beats, setpace);
+      if (setpace) command(v & 0xFF, pace, setpace);
     } else if (v & scanflag) {
       keypush(scan(v & 0xFF));  // scan 0 is Ctrl+Break
     } else if (v < 32) {
@@ -159,7 +126,7 @@ static void takekeys(int beats, void (*setpace)(int)) {
 namespace {
 class webpage : public hostbackend {
  public:
-  explicit webpage(void (*pace)(int)) : typing(pace != nullptr), setpace(pace) {}
+  explicit webpage(void (*host)(int)) : typing(host != nullptr), setpace(host) {}
   bool windowed() const override { return typing; }
   // The host presents a window at most at its pace (or every 15 ms
   // unthrottled): the frame goes to the page at once, to be shown at its next
@@ -177,10 +144,10 @@ class webpage : public hostbackend {
       pageturn(waitms);
     else
       turnifdue();
-    takekeys(beats, setpace);
+    takekeys(pace, setpace);
   }
   void retitle(int b) override {
-    beats = b;
+    pace = b;
     pagepace(b);
     pagepaused(keyhalted());
   }
@@ -190,7 +157,7 @@ class webpage : public hostbackend {
  private:
   bool typing;               // the page's keyboard (no key script)
   void (*setpace)(int);      // the host's, for the pace buttons
-  int beats = 0;
+  int pace = 0;
 };
 }  // namespace
 

@@ -13,7 +13,7 @@ class hostbackend {
   virtual bool windowed() const = 0;
   virtual void present() = 0;            // show the visible page / text cells now
   virtual void pump(int waitms) = 0;     // events into the key buffer, waiting up to waitms for one
-  virtual void retitle(int beats) = 0;   // the pace is now beats a second (0 unthrottled)
+  virtual void retitle(int pace) = 0;   // the pace is now so many states a second (0 unthrottled)
   // Texts for listening (device/host/speech.h), by kind; only a web page speaks.
   virtual bool speaks() const { return false; }
   virtual void say(int /*kind*/, const std::string& /*utf8*/) {}
@@ -22,7 +22,8 @@ class hostbackend {
 bool windowsystem();  // there is a display to open a window on (a web page always has one)
 // Null if no window opens, why saying what refused it; setpace asks the host
 // for a new pace.
-std::unique_ptr<hostbackend> windowbackend(const std::string& program, void (*setpace)(int beats), std::string& why);
+std::unique_ptr<hostbackend> windowbackend(const std::string& program, void (*setpace)(int pace),
+                                           std::string& why);
 std::unique_ptr<hostbackend> headlessbackend();
 std::string programname();  // the executable's name, e.g. "minsurf"
 

@@ -25,7 +25,7 @@ void keyidle() {
   keyscriptidle();
   if (keyscriptdone() && hostheadless()) {
     breakcheck();
-    progexit(3, "key script ended");
+    progexit(exitscriptended, "key script ended");
   }
 }
 

@@ -113,7 +113,7 @@ void keyscriptset(const std::string& script) {
     pending.assign(steps.begin(), steps.end());
     sleeping = false;
   } catch (const keyscriptfault& f) {
-    progexit(4, f.what());
+    progexit(exitcannotstart, f.what());
   }
 }
 

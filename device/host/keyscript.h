@@ -36,7 +36,7 @@ struct keyscriptfault : std::runtime_error {
 
 std::vector<scriptstep> keyscriptparse(const std::string& script);
 
-// (Re)load a script as TOLM_KEYS does; a malformed one ends the program with status 4.
+// (Re)load a script as TOLM_KEYS does; a malformed one ends the program with exitcannotstart.
 void keyscriptset(const std::string& script);
 // The files a script's {shot} and {raster} steps write, each with its step:
 // ("{shot NAME}", "NAME.png"), ("{shot NAME}", "NAME.txt"), ("{raster NAME}",

@@ -1,5 +1,5 @@
 // The schedule of drawn states: deadlines counted from an origin in whole beats
-// (k * 10^9 / beats nanoseconds, so no rounding adds up over a long search).
+// (k * 10^9 / pace nanoseconds, so no rounding adds up over a long search).
 #include "device/host/pace.h"
 
 #include <algorithm>
@@ -7,17 +7,17 @@
 
 using std::chrono::nanoseconds;
 
-void pacereset(paceschedule& s, int beats) {
-  s.beats = beats;
+void pacereset(paceschedule& s, int pace) {
+  s.pace = pace;
   s.running = false;
 }
 
 static pacetime deadline(const paceschedule& s, int64_t beat) {
-  return s.origin + nanoseconds(beat * 1000000000LL / s.beats);
+  return s.origin + nanoseconds(beat * 1000000000LL / s.pace);
 }
 
 pacetime pacedue(paceschedule& s, pacetime now) {
-  if (s.beats <= 0) return now;
+  if (s.pace <= 0) return now;
   // Further behind than a beat: the schedule starts again here.
   if (!s.running || now >= deadline(s, s.beat + 1)) {
     s.running = true;

@@ -11,14 +11,14 @@
 using pacetime = std::chrono::steady_clock::time_point;
 
 struct paceschedule {
-  int beats = 0;        // a second; 0: no schedule (unthrottled)
+  int pace = 0;        // a second; 0: no schedule (unthrottled)
   bool running = false;
   pacetime origin{};    // deadline of beat 0
   int64_t beat = 0;     // the next beat
 };
 
 // The schedule at a new pace, started afresh by the next state.
-void pacereset(paceschedule& s, int beats);
+void pacereset(paceschedule& s, int pace);
 // When the state drawn by now is to be shown: its beat's deadline, or now when
 // that has passed; the schedule moves on to the next beat.
 pacetime pacedue(paceschedule& s, pacetime now);
@@ -29,4 +29,4 @@ void paceshift(paceschedule& s, std::chrono::steady_clock::duration d);
 // The pace one step faster (+1) or slower (-1) along one ladder both ways:
 // 1, 2, 4, 8, 15, 30, 60, 120, 240, 480, 960, unthrottled (0). A pace off the
 // ladder steps to the nearest rung in that direction.
-int pacestep(int beats, int direction);
+int pacestep(int pace, int direction);

@@ -18,5 +18,6 @@ constexpr int scanend = 79, scandown = 80, scanpgdn = 81, scanins = 82, scandel 
 constexpr int scanshiftf1 = 84, scanctrlf1 = 94, scanaltf1 = 104;  // each to F10 as F1..F10
 constexpr int scanf11 = 133, scanf12 = 134;
 
-// The key text of a scan code.
+// The key text of a character key, and that of a scan code.
+inline std::string keytext(char code) { return std::string(1, code); }
 inline std::string scan(int code) { return std::string(1, '\0') + char(code); }

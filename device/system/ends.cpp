@@ -30,6 +30,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "device/keys/keybuffer.h"
 
@@ -46,7 +47,7 @@ extern "C" void oninterrupt(int) {
   int saved = errno;
   received = 1;
   strikes = strikes + 1;
-  if (strikes >= 3 && forcing) _exit(0);
+  if (strikes >= 3 && forcing) _exit(exitnormal);
   interrupts = 1;
   if (wakefds[1] >= 0) {
     char b = 0;
@@ -110,30 +111,34 @@ void signalcheck() {
   if (interrupts > 0) breakcheck();
 }
 
-// The registered clean-ups. Plain arrays, constant-initialized: services may
-// register while the program is still being loaded.
+// The registered clean-ups, as many as the services register. Services may
+// register while the program is still being loaded, and an end may come while
+// it is being unloaded: the table is made at its first use and never taken down.
 struct endstep {
   void (*run)();
-  bool alsothrown, alsolost;
+  unsigned options;
   bool begun;  // a real end has run it (or is running it)
 };
-static endstep steps[8];
-static int stepcount = 0;
+static std::vector<endstep>& steps() {
+  static std::vector<endstep>* const table = new std::vector<endstep>;
+  return *table;
+}
 
-void atend(void (*step)(), bool alsothrown, bool alsolost) {
-  for (int i = 0; i < stepcount; ++i)
-    if (steps[i].run == step) return;
-  if (stepcount < 8) steps[stepcount++] = {step, alsothrown, alsolost, false};
+void atend(void (*step)(), unsigned options) {
+  for (const endstep& s : steps())
+    if (s.run == step) return;
+  steps().push_back({step, options, false});
 }
 
 static std::string (*reportwriter)(std::string_view) = nullptr;
 void atreport(std::string (*writer)(std::string_view)) { reportwriter = writer; }
 
+// By index: a step that registered another would move the table.
 static void cleanup(bool thrown) {
-  for (int i = stepcount - 1; i >= 0; --i) {
-    if (thrown && !steps[i].alsothrown) continue;
-    if (!thrown) steps[i].begun = true;
-    steps[i].run();
+  for (int i = int(steps().size()) - 1; i >= 0; --i) {
+    if (thrown && !(steps()[i].options & alsothrown)) continue;
+    if (!thrown) steps()[i].begun = true;
+    steps()[i].run();
   }
 }
 
@@ -192,17 +197,17 @@ void displaylost() {
     cleanup(true);
     ending = false;
     shown.clear();
-    throw programended{5, ""};
+    throw programended{exitdisplaylost, ""};
   }
   gone = true;
   bool under = exiting;
-  int status = under ? endstatus : 5;
+  int status = under ? endstatus : exitdisplaylost;
   std::string report = under ? endreport : "";
   ending = exiting = true;
-  for (int i = stepcount - 1; i >= 0; --i)
-    if (steps[i].alsolost && !steps[i].begun) {
-      steps[i].begun = true;
-      steps[i].run();
+  for (int i = int(steps().size()) - 1; i >= 0; --i)
+    if ((steps()[i].options & alsolost) && !steps()[i].begun) {
+      steps()[i].begun = true;
+      steps()[i].run();
     }
   writereport(report);
   std::fputs(line, stderr);
@@ -217,19 +222,19 @@ static void reportline(std::string_view report) {
   shown = reportwriter ? reportwriter(report) : std::string();
 }
 
-void progend() { progexit(0, ""); }
+void progend() { progexit(exitnormal, ""); }
 
 void progstop() {
   reportline("STOP");
-  progexit(1, "STOP");
+  progexit(exitstop, "STOP");
 }
 
 void runerror(std::string_view words) {
-  if (ending && !throwing) _exit(2);
+  if (ending && !throwing) _exit(exitrunerror);
   ending = true;
   reportline(words);
   ending = false;
-  progexit(2, words);
+  progexit(exitrunerror, words);
 }
 
 void breakcheck() {
@@ -239,5 +244,5 @@ void breakcheck() {
   signalend = signalled;
   keyflush();
   reportline("*Break*");
-  progexit(0, "*Break*");
+  progexit(exitnormal, "*Break*");
 }

@@ -1,11 +1,7 @@
 // The layers and how they call one another: docs/design.md.
 // Ends of the program. Every end runs the clean-ups that the services registered
 // (files written out and closed, the sound ended, the end snapshot saved and the
-// window closed) and leaves the process with its exit status:
-//   0 progend, Ctrl+Break, window closed, interrupt    1 progstop ("STOP")
-//   2 run-time error report                             3 key script ended
-//   4 cannot start (no display, a bad setting, a malformed key script)
-//   5 the display was lost (its server ended or the connection broke)
+// window closed) and leaves the process with its exit status (exitstatus.h).
 //
 // This file stands beneath every other service: it calls none of them but the
 // keyboard buffer, and learns the rest by registration.
@@ -13,15 +9,17 @@
 #include <string>
 #include <string_view>
 
-[[noreturn]] void progend();                       // normal end, status 0
-[[noreturn]] void progstop();                      // line break, "STOP" on the text screen
-[[noreturn]] void runerror(std::string_view words); // e.g. "Illegal function call"
+#include "device/system/exitstatus.h"
+
+[[noreturn]] void progend();                       // normal end, exitnormal
+[[noreturn]] void progstop();                      // line break, "STOP" on the text screen; exitstop
+[[noreturn]] void runerror(std::string_view words); // e.g. "Illegal function call"; exitrunerror
 [[noreturn]] void progexit(int status, std::string_view report); // the common last step
 // The window's display has gone away under the program: only the clean-ups that
 // can do without it run (files written out and closed, the end snapshot taken
 // from the frame buffer; nothing of the window or the sound), then one line on
 // standard error and _exit, so that no exit handler waits on the dead
-// connection. Status 5, or that of an end already under way.
+// connection. exitdisplaylost, or the status of an end already under way.
 [[noreturn]] void displaylost();
 bool displaygone();  // displaylost is under way: a window is to be let go untouched
 void breakcheck();                                 // Ctrl+Break pending: "*Break*", then as progend
@@ -39,10 +37,11 @@ bool endbysignal();                                // the end in progress is a s
 int endingstatus();                                // the status of the end in progress (-1: none)
 
 // A service registers its clean-up when it starts; every end runs them, the last
-// registered first. A step alsothrown runs also when the end throws (tests), so
-// that the next test finds the service as new; a step alsolost runs also when
-// the display has gone (it touches no window system and no sound device).
-void atend(void (*step)(), bool alsothrown = false, bool alsolost = false);
+// registered first, each once however often it was registered. Without options
+// a step runs at a real end only; the options, added together, widen that.
+constexpr unsigned alsothrown = 1;  // also when the end throws (tests): the next test finds the service new
+constexpr unsigned alsolost = 2;    // also when the display has gone: it touches no window system, no sound device
+void atend(void (*step)(), unsigned options = 0);
 
 // The screen a report goes on: the display registers a writer that puts a line
 // break and the report at its text cursor, and answers what standard error is to

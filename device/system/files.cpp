@@ -91,7 +91,7 @@ void fileopen(const std::string& name, int num) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) openfault(errno, path);
   fds[num] = fd + 1;
-  atend(filecloseall, true, true);  // every end closes the files, a test's and a lost display's too
+  atend(filecloseall, alsothrown | alsolost);  // every end closes the files, a test's and a lost display's too
 }
 
 // Write all the bytes, or end the program with the reason it could not.

@@ -167,7 +167,7 @@ void programoptions(int argc, char** argv) {
   std::string fault = settingsrefusal();
   for (const auto& [variable, opt] : bysetting)
     if (fault.rfind(variable + " ", 0) == 0) refuse(opt + fault.substr(variable.size()));
-  if (!fault.empty()) progexit(4, fault);
+  if (!fault.empty()) progexit(exitcannotstart, fault);
 }
 
 const commandline& programcommandline() { return given; }

@@ -110,17 +110,17 @@ void settingscheck(std::string (*check)(const runsettings&)) { othercheck = chec
 static runsettings read() {
   runsettings s;
   s.headless = oneof("TOLM_VIDEO", {"none"}, "none (headless) or not set (a window)") == "none";
-  std::string fps = env("TOLM_FPS");
-  if (!fps.empty()) {
+  std::string pace = env("TOLM_FPS");
+  if (!pace.empty()) {
     // Digits only: a blank or a sign at either end is refused, as the other
     // settings refuse theirs.
     bool digits = true;
-    for (char c : fps) digits = digits && c >= '0' && c <= '9';
-    long n = digits ? std::strtol(fps.c_str(), nullptr, 10) : -1;
+    for (char c : pace) digits = digits && c >= '0' && c <= '9';
+    long n = digits ? std::strtol(pace.c_str(), nullptr, 10) : -1;
     if (n < 0 || n > 10000) {
       if (fault.empty()) fault = "TOLM_FPS must be a number of frames a second, 0 for no limit";
     } else {
-      s.fps = int(n);
+      s.pace = int(n);
     }
   }
   if (const char* keys = std::getenv("TOLM_KEYS")) s.keysgiven = true, s.keys = keys;
@@ -180,7 +180,7 @@ const runsettings& settings() {
   load();
   if (!fault.empty() && !told) {
     told = true;
-    progexit(4, fault);
+    progexit(exitcannotstart, fault);
   }
   return current;
 }

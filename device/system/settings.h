@@ -1,6 +1,6 @@
 // The settings of a run: the TOLM_* environment variables, read once, when a
 // service first asks (the program's start), and answered from here ever after.
-// A value outside its set is refused: status 4 and one line naming the values
+// A value outside its set is refused: exitcannotstart and one line naming the values
 // allowed. A value may be written in lower or in upper case ("none", "NONE").
 // A TOLM_SHOTS folder that is missing, not a folder or not writable is refused
 // too, naming it.
@@ -9,7 +9,7 @@
 
 struct runsettings {
   bool headless = false;         // TOLM_VIDEO=none: no window, no audio device
-  int fps = -1;                  // TOLM_FPS, 0..10000 (0 unthrottled); -1 not set
+  int pace = -1;                 // TOLM_FPS: drawn states a second, 0..10000 (0 none); -1 unset
   bool keysgiven = false;        // TOLM_KEYS is set (even empty)
   std::string keys;              // the key script
   std::string shots;             // TOLM_SHOTS: folder of shots ("" the current one)
@@ -30,7 +30,7 @@ const runsettings& settings();
 // without ending the program: the caller tells it, settings() no longer does.
 const std::string& settingsrefusal();
 // Two outputs of a run that are one file (the same device and inode, or the same
-// resolved path) are refused as the settings are read, status 4, the line
+// resolved path) are refused as the settings are read, exitcannotstart, the line
 // naming both: the text log, the recording and the end snapshot among
 // themselves, and the files of the check registered (the key script's shots).
 // outputclash: file, named by what, against those of s: "" or the line.
