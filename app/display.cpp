@@ -131,6 +131,8 @@ void showTrial(const std::vector<double>& Yv, int16_t n, double value) {
   }
 }
 
+bool showsnone(double value) { return pictureReady == 1 && replayAll == 0 && value >= shownArea; }
+
 void showStep(double step) {
   steptext = numtext(static_cast<float>(step));
   symbol("H =" + steptext + "  ", 40, 45, textopaque, texts);

@@ -6,5 +6,8 @@
 #include <vector>
 
 void showTrial(const std::vector<double>& Y, int16_t N, double value); // after every evaluation
+// True when showTrial would now draw no trial of this value or above: the
+// search need not work out such a value, and may hand over this one instead.
+bool showsnone(double value);
 void showStep(double H);        // after every halving: "H =" and the step
 void showResult();              // minimum F0 and count; waits for a key (Esc ends the program)

@@ -126,6 +126,8 @@ struct trial {
   double at[3];  // sums at intervals node, node + 1, node + 2 (those up to N)
   double sum;
   bool negative;
+  bool fails;   // known to be no better than the base: its sum left unfinished
+  bool summed;  // sum is the whole sum (else it is worked out when needed)
 };
 trial walked[lanes];
 double y1of[lanes], ynof[lanes];  // the trial's ordinates of node 1 and node N
@@ -206,6 +208,8 @@ void walksingle(int i) {
   }
   walked[0].sum = s[0];
   walked[1].sum = s[1];
+  walked[0].fails = walked[1].fails = false;
+  walked[0].summed = walked[1].summed = true;
 }
 
 // Nodes i and i + 1, at least two intervals after them (i + 3 <= N): lane l < 2
@@ -276,9 +280,124 @@ void walkpair(int i) {
       ynof[l] = B[n];
     }
   }
+  for (trial& t : walked) {
+    t.fails = false;
+    t.summed = true;
+  }
 }
 
-double valueof(int l) { return areaof(y1of[l], ynof[l], walked[l].sum, walked[l].negative); }
+// Where no trial no better than the base is drawn, trials need not be finished.
+// Past its changed terms a trial's running sum and the base's have the same
+// terms added in the same order, and a rounded addition of the same number to
+// the larger of two sums never gives the smaller result: a trial on node i,
+// 2 <= i < N, whose sum at interval i + 1 is not below the base's there ends no
+// lower, nor does its area, the ends being the base's. Such a trial fails as
+// it is (fails), its value unworked. This holds where the base and the trial
+// both take the cones' path (no negative ordinate in either).
+//
+// A trial that is below there almost always ends below, and the move then
+// takes it; the move that keeps the base is certain. So the sweep plans a run
+// of nodes ahead, each on the base the moves before it are expected to leave,
+// and works the whole sums of the trials expected to be taken side by side, in
+// one walk up the intervals (their chains share the base's terms, which no move
+// before theirs has changed). The run is then gone through move by move; a
+// move that ends otherwise than planned ends the run there.
+constexpr int planmost = 24, chainmost = 8;
+trial planned[planmost][2];
+int plannedend[planmost];  // the ending each planned move is expected to have
+
+// Plans the nodes from i on (2 <= i < N); returns how many (0: none can be).
+int plan(int i) {
+  const int n = N;
+  if (negatives > 0 || B[1] < 0) return 0;
+  double before = B[i - 1];  // B(i - 1) as the moves before leave it
+  // The base's running sums at intervals i - 1 .. i + 2 as the moves before leave them.
+  double p[4] = {partial[i - 1], partial[i], partial[i + 1], 0};
+  const double* tk = term.data();
+  double chainsum[chainmost];
+  int chainfrom[chainmost], chainof[chainmost];
+  int chains = 0, count = 0;
+  for (int j = i; j < n && count < planmost && chains < chainmost; ++j, ++count) {
+    const double v[2] = {B[j] + H, B[j] - H};
+    if (v[0] < 0 || v[1] < 0) break;  // the penalty's path: not planned
+    int ending = 0;
+    for (int l = 0; l < 2; ++l) {
+      trial& t = planned[count][l];
+      t.node = j;
+      t.ordinate = v[l];
+      t.first = j;
+      t.last = j + 1;
+      t.negative = false;
+      t.newterm[0] = cone(before, v[l]);
+      t.newterm[1] = cone(v[l], B[j + 1]);
+      t.at[0] = t.newterm[0] + p[0];
+      t.at[1] = t.newterm[1] + t.at[0];
+      if (j + 2 <= n) t.at[2] = tk[j + 2] + t.at[1];
+      t.sum = t.at[1];  // the whole sum when j + 1 = N
+      t.fails = t.at[1] >= p[2];
+      t.summed = j + 2 > n;
+      if (!t.fails && ending == 0) {
+        ending = l + 1;
+        if (!t.summed) {
+          chainsum[chains] = t.at[2];
+          chainfrom[chains] = j + 3;
+          chainof[chains++] = 2 * count + l;
+        }
+      }
+    }
+    plannedend[count] = ending;
+    if (ending > 0) {
+      const trial& t = planned[count][ending - 1];
+      before = t.ordinate;
+      p[1] = t.at[0];
+      p[2] = t.at[1];
+      if (j + 2 <= n) p[3] = t.at[2];
+    } else {
+      before = B[j];
+      p[2] = tk[j + 1] + p[1];
+      if (j + 2 <= n) p[3] = tk[j + 2] + p[2];
+    }
+    p[0] = p[1];
+    p[1] = p[2];
+    p[2] = p[3];
+  }
+  if (chains > 0) {
+    // Each chain adds the base's terms from its own interval on; before it, a
+    // zero, which leaves a sum as it is.
+    typedef long long maskpair __attribute__((vector_size(16)));
+    lanepair s[chainmost / 2] = {}, from[chainmost / 2] = {};
+    int lowest = n + 1;
+    for (int c = 0; c < chainmost; ++c) {
+      s[c / 2][c % 2] = c < chains ? chainsum[c] : 0;
+      from[c / 2][c % 2] = c < chains ? chainfrom[c] : n + 1;
+      if (c < chains && chainfrom[c] < lowest) lowest = chainfrom[c];
+    }
+    for (int k = lowest; k <= n; ++k) {
+      const lanepair kk = {double(k), double(k)}, t = {tk[k], tk[k]};
+      for (int q = 0; q < chainmost / 2; ++q)
+        s[q] = lanepair(maskpair(t) & maskpair(kk >= from[q])) + s[q];
+    }
+    for (int c = 0; c < chains; ++c) {
+      trial& t = planned[chainof[c] / 2][chainof[c] % 2];
+      t.sum = s[c / 2][c % 2];
+      t.summed = true;
+    }
+  }
+  return count;
+}
+
+// The value of the trial of lane l; a sum not yet whole is finished first from
+// interval node + 1 on (the base's terms there are still those it was planned on).
+double valueof(int l) {
+  trial& t = walked[l];
+  if (!t.summed) {
+    double s = t.at[1];
+    for (int k = t.node + 2; k <= N; ++k) s = term[k] + s;
+    t.sum = s;
+    t.summed = true;
+  }
+  return areaof(y1of[l], ynof[l], t.sum, t.negative);
+}
 
 // The trial of lane l becomes the base; the caller sets B of its node. The
 // running sums go as far as the next walk needs them.
@@ -312,6 +431,16 @@ static bool evaluated(double value) {
   return false;
 }
 
+// The trial of lane l evaluated. One that fails as it is (see walkquick) is
+// shown with the base's value, which is not drawn either; its own is worked
+// out only if a key stops the search on it.
+static bool tried(int l) {
+  if (!walked[l].fails) return evaluated(valueof(l));
+  if (evaluated(FB)) return true;
+  F = valueof(l);
+  return false;
+}
+
 // Exploratory move on coordinate i with its trials walked in lanes up and
 // up + 1: plus first, then minus, each accepted only if strictly better than
 // the base; then the base is evaluated again. Returns how it ended (0 base
@@ -319,12 +448,12 @@ static bool evaluated(double value) {
 static int explore(int16_t i, int up) {
   int ending = 0;
   Y[i] = walked[up].ordinate;
-  if (!evaluated(valueof(up))) return -1;
+  if (!tried(up)) return -1;
   if (F < FB) {
     ending = 1;
   } else {
     Y[i] = walked[up + 1].ordinate;
-    if (!evaluated(valueof(up + 1))) return -1;
+    if (!tried(up + 1)) return -1;
     if (F < FB) {
       ending = 2;
     } else {
@@ -350,7 +479,21 @@ const int pairfrom = 24;  // at least this many intervals after the first node o
 
 static bool sweep() {
   for (int16_t i = 1; i <= N;) {
-    if (N - i >= pairfrom) {
+    const int ahead = i >= 2 && i < N && showsnone(FB) ? plan(i) : 0;
+    if (ahead > 0) {
+      for (int k = 0; k < ahead; ++k, ++i) {
+        walked[0] = planned[k][0];
+        walked[1] = planned[k][1];
+        y1of[0] = y1of[1] = B[1];
+        ynof[0] = ynof[1] = B[N];
+        const int ending = explore(i, 0);
+        if (ending < 0) return false;
+        if (ending != plannedend[k]) {
+          ++i;
+          break;
+        }
+      }
+    } else if (N - i >= pairfrom) {
       walkpair(i);
       const int ending = explore(i, 0);
       if (ending < 0) return false;

@@ -3,5 +3,6 @@
 #include "app/display.h"
 
 void showTrial(const std::vector<double>&, int16_t, double) {}
+bool showsnone(double) { return true; }
 void showStep(double) {}
 void showResult() {}

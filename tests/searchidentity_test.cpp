@@ -1,7 +1,9 @@
 // The search with its own incremental evaluation against the straightforward
-// search (every term anew): on many cases from a fixed seed, the same ending,
-// count, F0, FB, H and every bit of B, and every call of the display with the
-// same double, in the same order.
+// search (every term anew): on many cases from a fixed seed, each with every
+// evaluation drawn and with only the improvements, the same ending, count, F0,
+// FB, H and every bit of B, and every call of the display in the same order,
+// each trial the display draws with the same double (a trial it would not draw
+// may be handed another value: the search need not finish it).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,12 +25,13 @@ struct searchcase {
   int16_t n;
   double x1, y1;
   int16_t shape;
+  int16_t replay;  // replayAll: 1 every evaluation drawn, 0 the improvements
 };
 
 std::string name(const searchcase& c) {
   char text[120];
-  std::snprintf(text, sizeof text, "N=%d X1=%.17g Y1=%.17g %s", c.n, c.x1, c.y1,
-                c.shape ? "cone" : "disks");
+  std::snprintf(text, sizeof text, "N=%d X1=%.17g Y1=%.17g %s, %s drawn", c.n, c.x1, c.y1,
+                c.shape ? "cone" : "disks", c.replay ? "every evaluation" : "improvements");
   return text;
 }
 
@@ -53,7 +56,7 @@ outcome run(const searchcase& c, int64_t cap, searchend (*search)()) {
   keyflush();
   displayreset();
   displaykeyat(cap, "q");
-  searchsetup(c.n, c.x1, c.y1, 0, c.shape);
+  searchsetup(c.n, c.x1, c.y1, c.replay, c.shape);
   F = FB = F0 = 0;  // what the display sees of them before the first base value
   outcome o;
   o.end = search();
@@ -107,11 +110,12 @@ bool same(const searchcase& c, int64_t cap, coverage& seen) {
   }
   for (size_t e = 0; e < fast.calls.size(); ++e) {
     const displaycall &a = fast.calls[e], &b = slow.calls[e];
-    if (a.what != b.what || bits(a.value) != bits(b.value) || a.count != b.count ||
-        bits(a.FB) != bits(b.FB) || bits(a.F0) != bits(b.F0)) {
+    const bool valued = a.what != displaycall::trial || b.drawn;
+    if (a.what != b.what || a.drawn != b.drawn || (valued && bits(a.value) != bits(b.value)) ||
+        a.count != b.count || bits(a.FB) != bits(b.FB) || bits(a.F0) != bits(b.F0)) {
       ADD_FAILURE() << "display call " << e + 1 << " (evaluation " << a.count << "): kind "
-                    << a.what << " value " << a.value << " against kind " << b.what << " value "
-                    << b.value;
+                    << a.what << (a.drawn ? " drawn" : "") << " value " << a.value << " against kind "
+                    << b.what << (b.drawn ? " drawn" : "") << " value " << b.value;
       return false;
     }
   }
@@ -138,7 +142,7 @@ struct generator {
 class seeded : public ::testing::TestWithParam<int> {};
 
 TEST_P(seeded, cases) {
-  const int cases = 2500;  // a second or two each, three or four under the sanitizers
+  const int cases = 2500;  // each in both ways of drawing: a few seconds a shard
   generator g{uint64_t(20261224 + GetParam())};
   coverage seen;
   int failures = 0;
@@ -148,12 +152,13 @@ TEST_P(seeded, cases) {
     s.x1 = g.spread(1E-3, 1E3);
     s.y1 = g.spread(1E-3, 1E3);
     s.shape = int16_t(c & 1);
-    if (!same(s, 3000, seen)) ++failures;
+    for (s.replay = 0; s.replay <= 1; ++s.replay)
+      if (!same(s, 3000, seen)) ++failures;
   }
   std::printf("%d cases: %d converged, %d reached the penalty, %lld evaluations\n", cases,
               seen.converged, seen.penalty, (long long)seen.evaluations);
-  EXPECT_GT(seen.converged, cases / 3);
-  EXPECT_GT(seen.penalty, cases / 3);
+  EXPECT_GT(seen.converged, 2 * cases / 3);  // every case is counted once in each way
+  EXPECT_GT(seen.penalty, 2 * cases / 3);
 }
 INSTANTIATE_TEST_SUITE_P(shards, seeded, ::testing::Range(0, 4));
 
@@ -171,13 +176,14 @@ TEST(searchidentity, extremecases) {
     s.x1 = hugex ? g.spread(1E15, 1E300) : g.spread(1E-300, 1E3);
     s.y1 = hugey ? g.spread(1E15, 1E300) : g.spread(1E-300, 1E3);
     s.shape = int16_t(c & 1);
-    if (!same(s, 1500, seen)) ++failures;
+    for (s.replay = 0; s.replay <= 1; ++s.replay)
+      if (!same(s, 1500, seen)) ++failures;
   }
   std::printf("%d cases: %d converged, %d penalty, %d infinite, %d NaN\n", cases, seen.converged,
               seen.penalty, seen.infinite, seen.nan);
-  EXPECT_GT(seen.penalty, cases / 4);
-  EXPECT_GT(seen.infinite, cases / 10);
-  EXPECT_GT(seen.nan, cases / 20);
+  EXPECT_GT(seen.penalty, 2 * cases / 4);  // every case is counted once in each way
+  EXPECT_GT(seen.infinite, 2 * cases / 10);
+  EXPECT_GT(seen.nan, 2 * cases / 20);
 }
 
 }  // namespace

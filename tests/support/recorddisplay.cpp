@@ -13,6 +13,7 @@ bool displayordinates = false;
 int64_t displaycalls = 0;
 
 static int64_t trials = 0;  // trials shown since displayreset
+static double drawnarea;    // the value of the last trial drawn
 static std::vector<std::pair<int64_t, std::string>> keyplan;
 
 void displayreset() {
@@ -28,15 +29,19 @@ void displaykeyat(int64_t trialnumber, const std::string& key) {
   keyplan.emplace_back(trialnumber, key);
 }
 
-static void record(displaycall::kind what, double value) {
+static void record(displaycall::kind what, double value, bool drawn = true) {
   ++displaycalls;
   if (!displayrecording) return;
-  displaylog.push_back({what, value, count, FB, F0, {}});
+  displaylog.push_back({what, value, count, FB, F0, {}, drawn});
 }
 
+bool showsnone(double value) { return trials > 0 && replayAll == 0 && value >= drawnarea; }
+
 void showTrial(const std::vector<double>& y, int16_t n, double value) {
+  const bool drawn = !showsnone(value);
+  if (drawn) drawnarea = value;
   ++trials;
-  record(displaycall::trial, value);
+  record(displaycall::trial, value, drawn);
   if (displayrecording && displayordinates) displaylog.back().ordinates.assign(y.begin(), y.begin() + n + 1);
   for (const auto& [at, key] : keyplan)
     if (at == trials) keypush(key);

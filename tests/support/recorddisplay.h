@@ -1,6 +1,8 @@
 // Recording stand-in for the search display: showTrial, showStep and showResult
 // write what they are handed, and the program state they would read, into a log
-// that tests inspect. The result screen does not wait for a key.
+// that tests inspect. The result screen does not wait for a key. Which trials
+// the display would draw is decided as the display does (every one with
+// replayAll = 1, else the first and each below the last one drawn).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -12,6 +14,7 @@ struct displaycall {
   int64_t count;                // count at the call
   double FB, F0;                // the search's base and reference values at the call
   std::vector<double> ordinates; // trial: Y(1..N) (index 0 unused), when asked for
+  bool drawn = true;             // trial: the display would draw it (else its value is no matter)
 };
 
 extern std::vector<displaycall> displaylog;
