@@ -17,10 +17,11 @@ namespace {
 
 const double singlepenalty = 9.999999933815813E+36;  // the single 1E+37 as a double
 
-void setup(int16_t n, double x1, double y1, int16_t shape) {
+// Every evaluation drawn unless asked otherwise: then the display is handed every value.
+void setup(int16_t n, double x1, double y1, int16_t shape, int16_t replay = 1) {
   keyflush();
   displayreset();
-  searchsetup(n, x1, y1, 0, shape);
+  searchsetup(n, x1, y1, replay, shape);
 }
 
 std::vector<displaycall> ofkind(displaycall::kind what) {
@@ -259,9 +260,9 @@ TEST(hookejeeves, agreeswiththestepbystepsearch) {
       {99, 1, 1, 0},  {99, 1, 1, 1},
   };
   std::string allkinds;
-  for (const searchcase& c : cases) {
-    SCOPED_TRACE(name(c));
-    setup(c.n, c.x1, c.y1, c.shape);
+  for (const searchcase& c : cases) for (int16_t replay = 1; replay >= 0; --replay) {
+    SCOPED_TRACE(name(c) + (replay ? ", every evaluation drawn" : ", improvements drawn"));
+    setup(c.n, c.x1, c.y1, c.shape, replay);
     EXPECT_EQ(hookeJeeves(), searchend::converged);
     reference r = referencesearch(c.n, c.x1, c.y1, c.shape);
     allkinds += r.kinds;
@@ -269,11 +270,14 @@ TEST(hookejeeves, agreeswiththestepbystepsearch) {
     EXPECT_EQ(F0, r.F0);
     EXPECT_EQ(FB, r.FB);
     for (int k = 1; k <= c.n; ++k) ASSERT_EQ(B[k], r.B[k]) << k;
-    // Every evaluation reached the display, in the same order and with the same value.
+    // Every evaluation reached the display, in the same order, and every one it
+    // draws with the same value.
     std::vector<displaycall> trials = ofkind(displaycall::trial), steps = ofkind(displaycall::step);
     ASSERT_EQ(trials.size(), r.values.size());
     for (size_t e = 0; e < trials.size(); ++e) {
-      ASSERT_EQ(trials[e].value, r.values[e]) << "evaluation " << e + 1;
+      if (trials[e].drawn) {
+        ASSERT_EQ(trials[e].value, r.values[e]) << "evaluation " << e + 1;
+      }
       ASSERT_EQ(trials[e].count, int64_t(e + 1));
     }
     ASSERT_EQ(steps.size(), r.steps.size());
