@@ -7,6 +7,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "app/state.h"
@@ -26,6 +27,9 @@ const int16_t trace = lightblue, bright = white, axes = grey, texts = lightgreen
 const float markersize = 0.0052f;
 
 float ytop;               // upper world ordinate of both windows
+int16_t column[101];      // the pixel column of each node's abscissa in the curve window
+bool piecewise;           // a drawn state may draw only the segments that change
+bool wholenext;           // the next drawn state draws the whole lines (a text came near)
 float m1, m2;             // where the phase-plane marker was last drawn
 std::size_t areawidth;    // width of the area's number part, 14 unless a longer one was shown
 std::string steptext;     // the step as last shown, for the search's spoken line ("" while none is)
@@ -64,6 +68,63 @@ void broken(int16_t n, int16_t colour) {
   lineo(curve, first, last, XS, YS, colour);
 }
 
+// Segment k of the line joins nodes k - 1 and k, and its pixels lie in the
+// columns between theirs: a segment clipped keeps abscissas between its ends,
+// and the mapping to columns never turns back. The columns of the abscissas
+// are worked out once for the picture; where the numbers are too far out for
+// that to be sure, every state draws the whole lines.
+void columns(int16_t n) {
+  piecewise = std::isfinite(ytop) && ytop < 1E30f && X1 > 1E-30 && X1 < 1E30;
+  for (int k = 0; piecewise && k <= n + 1; ++k) {
+    int16_t row;
+    const float zero = 0;
+    matpic(curve, XS[k], zero, column[k], row);
+    piecewise = k == 0 || column[k] >= column[k - 1];
+  }
+  wholenext = false;
+}
+
+// A text whose cells end at or right of the line's first column may have been
+// written over it: the next state draws the whole lines again.
+void textbeside(int16_t x, std::size_t length) {
+  if (piecewise && x + 8 * int(length) - 1 >= column[0]) wholenext = true;
+}
+
+// A drawn state: the line last drawn (YS) becomes trace, the line of Yv is drawn
+// bright. The pixels are those of the whole lines drawn so, trace then bright:
+// bright where the new line lies, trace where only the old one did. Between
+// states the old line lies bright on the picture, so only the segments that
+// change are drawn, the old ones as trace and the new ones bright, and bright
+// again the unchanged segments that share a column with the old ones (those
+// alone can have lost a pixel to the trace).
+void redraw(const std::vector<double>& Yv, int16_t n) {
+  int lo = n + 1, hi = 0;  // the nodes whose ordinates change
+  for (int k = 1; k <= n; ++k) {
+    const float y = static_cast<float>(Yv[k]);
+    if (std::memcmp(&y, &YS[k], sizeof y) != 0) {
+      if (lo > n) lo = k;
+      hi = k;
+    }
+  }
+  if (!piecewise || wholenext || hi - lo > n / 2) {
+    broken(n, trace);
+    for (int k = 1; k <= n; ++k) YS[k] = static_cast<float>(Yv[k]);
+    broken(n, bright);
+    wholenext = false;
+    return;
+  }
+  if (lo > hi) return;  // the same line: it lies bright already
+  int16_t first = static_cast<int16_t>(lo - 1), last = static_cast<int16_t>(hi + 1);
+  lineo(curve, first, last, XS, YS, trace);
+  for (int k = lo; k <= hi; ++k) YS[k] = static_cast<float>(Yv[k]);
+  int from = lo, to = hi + 1;  // segments to draw bright
+  while (from > 1 && column[from - 1] >= column[lo - 1]) --from;
+  while (to < n + 1 && column[to] <= column[hi + 1]) ++to;
+  first = static_cast<int16_t>(from - 1);
+  last = static_cast<int16_t>(to);
+  lineo(curve, first, last, XS, YS, bright);
+}
+
 // The picture of a new search of n variables: both windows with their axes, and
 // the abscissas of the nodes and the two end points.
 void setup(const std::vector<double>& Yv, int16_t n) {
@@ -86,14 +147,16 @@ void setup(const std::vector<double>& Yv, int16_t n) {
   YS[n + 1] = static_cast<float>(Y1);
   areawidth = 14;
   steptext.clear();
+  columns(n);
 }
 
 // "S =" and the area, padded so that a shorter number covers a longer one.
 void showarea(double value) {
   const std::string number = areatext(value);
   if (number.size() > areawidth) areawidth = number.size();
-  const std::string padding(areawidth - number.size(), ' ');
-  symbol("S =" + number + padding, 50, 90, textopaque, texts);
+  const std::string line = "S =" + number + std::string(areawidth - number.size(), ' ');
+  symbol(line, 50, 90, textopaque, texts);
+  textbeside(50, line.size());
 }
 
 // The four corners of the marker at (a, b); the sums in double, kept as singles.
@@ -112,14 +175,14 @@ void showTrial(const std::vector<double>& Yv, int16_t n, double value) {
   if (pictureReady == 0) {
     setup(Yv, n);
     shownArea = value;
+    for (int k = 1; k <= n; ++k) YS[k] = static_cast<float>(Yv[k]);
+    broken(n, bright);
   } else {
     if (replayAll == 0 && value >= shownArea) return;
     shownArea = value;
-    broken(n, trace);
+    redraw(Yv, n);
   }
   pictureReady = 1;
-  for (int k = 1; k <= n; ++k) YS[k] = static_cast<float>(Yv[k]);
-  broken(n, bright);
   showarea(value);
   if (hostsearchdue())
     hostsay(saying::search, "S =" + areatext(value) + (steptext.empty() ? "" : ", H =" + steptext));
@@ -135,7 +198,9 @@ bool showsnone(double value) { return pictureReady == 1 && replayAll == 0 && val
 
 void showStep(double step) {
   steptext = numtext(static_cast<float>(step));
-  symbol("H =" + steptext + "  ", 40, 45, textopaque, texts);
+  const std::string line = "H =" + steptext + "  ";
+  symbol(line, 40, 45, textopaque, texts);
+  textbeside(40, line.size());
 }
 
 void showResult() {

@@ -1,0 +1,113 @@
+// The search display draws a state by the segments that change: after every
+// state the page is, pixel for pixel, the one drawing the whole lines gives
+// (the previous line as trace, the new one bright). Each case runs one
+// sequence of states twice, drawn piecewise and drawn whole, and compares the
+// pages after every state.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+// The program's own search display, not the recording stand-in.
+#include "app/display.cpp"  // NOLINT: its inner state is looked at below
+#include "device/screen/display.h"
+
+namespace {
+
+struct picturecase {
+  int16_t n;
+  double x1, y1;
+  double step;  // the size of the moves, in units of Y1
+  const char* what;
+};
+
+// A fixed generator: splitmix64.
+struct generator {
+  uint64_t state;
+  uint64_t next() {
+    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  double unit() { return double(next() >> 11) * 0x1p-53; }
+};
+
+uint64_t pagehash() {
+  uint64_t h = 1469598103934665603ull;
+  for (size_t i = 0; i < sizeof screen.pages[0]; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, screen.pages[0] + i, 8);
+    h = (h ^ w) * 1099511628211ull;
+    h ^= h >> 29;
+  }
+  return h;
+}
+
+// The pages after each state of the case's sequence: one node moved (most
+// states), two or three near each other, every node (as a pattern move), none,
+// or a node thrown far out of the window, below the axis or above the top.
+std::vector<uint64_t> pages(const picturecase& c, bool whole) {
+  static bool started = false;
+  if (!started) {
+    const int16_t vga = 12, font16 = 1, quiet = 1;
+    grabin(vga, "", font16, quiet);
+    started = true;
+  }
+  N = c.n;
+  M = int16_t(c.n - 1);
+  X1 = c.x1;
+  Y1 = c.y1;
+  replayAll = 1;
+  pictureReady = 0;
+  std::vector<double> y(size_t(c.n) + 2);
+  for (int k = 1; k <= c.n; ++k) y[k] = 1 + (Y1 - 1) * (k - 1) / M;
+  generator g{uint64_t(c.n) * 7919 + uint64_t(c.x1 * 1000)};
+  std::vector<uint64_t> after;
+  double area = 10;
+  for (int s = 0; s < 400; ++s) {
+    const uint64_t kind = g.next() % 20;
+    const int i = 1 + int(g.next() % uint64_t(c.n));
+    const double h = c.step * c.y1 * (g.unit() - 0.5);
+    if (kind < 12) {
+      y[i] += h;
+    } else if (kind < 15) {
+      for (int k = i; k <= c.n && k < i + 3; ++k) y[k] += h * (k - i + 1);
+    } else if (kind < 16) {
+      for (int k = 1; k <= c.n; ++k) y[k] += h * g.unit();
+    } else if (kind < 17) {
+      y[i] = (g.next() % 2 ? -3 : 3) * (c.y1 + 1);
+    }  // else: the same line again
+    if (whole) wholenext = true;
+    area = area * 0.999;
+    showTrial(y, c.n, area);
+    if (s % 50 == 0) showStep(c.step / (s + 1));
+    after.push_back(pagehash());
+  }
+  return after;
+}
+
+TEST(searchpicture, piecewiseisthewholelines) {
+  const picturecase cases[] = {
+      {99, 1, 1, 0.05, "unit circles, moves of a few pixels"},
+      {99, 1, 1, 0.002, "unit circles, moves below a pixel"},
+      {99, 0.01, 3, 0.05, "a short line: many nodes in one column"},
+      {99, 60, 1, 0.2, "a long line: nodes far apart"},
+      {30, 2, 0.2, 0.5, "large moves, clipped at the window"},
+      {10, 1, 1.5, 0.3, "few nodes"},
+      {2, 1, 1, 0.3, "two nodes, with the phase plane"},
+  };
+  for (const picturecase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<uint64_t> parts = pages(c, false);
+    EXPECT_TRUE(piecewise);  // the picture could be drawn by its parts
+    const std::vector<uint64_t> whole = pages(c, true);
+    ASSERT_EQ(parts.size(), whole.size());
+    for (size_t s = 0; s < whole.size(); ++s) ASSERT_EQ(parts[s], whole[s]) << "state " << s + 1;
+  }
+}
+
+}  // namespace
