@@ -1,7 +1,11 @@
 // Recording a session: whole headless runs of the program, unthrottled, the
 // search of N variables from the cone with every improvement drawn, with and
 // without TOLM_RECORD. The ratio recorded / unrecorded of the two medians is the
-// cost of recording (goal: at most 1.5); gif bytes per frame are counted too.
+// cost of recording (goal: at most 1.3); gif bytes per frame are counted too.
+// The same search with every evaluation drawn, unrecorded, gives the cost of a
+// drawn state in whole sessions: its CPU less that of the improvements-only
+// session, per drawn state more (drawn counts the states, "S =" texts of a
+// text log taken in one run more).
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
 #include <spawn.h>
@@ -10,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -38,9 +43,27 @@ bool run(const std::vector<std::string>& settings) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-std::vector<std::string> session(int n) {
+// The space after the end points switches "every evaluation drawn" on.
+std::vector<std::string> session(int n, bool every) {
   return {"TOLM_VIDEO=none", "TOLM_FPS=0",
-          "TOLM_KEYS={wait}{esc}" + std::to_string(n) + "{enter}1{enter}1{enter}{enter} {enter}{wait}{esc}"};
+          "TOLM_KEYS={wait}{esc}" + std::to_string(n) + "{enter}1{enter}1{enter}" + (every ? " " : "") +
+              "{enter} {enter}{wait}{esc}"};
+}
+
+// The drawn states of a session: the "S =" texts of its text log.
+int drawnstates(std::vector<std::string> settings) {
+  fs::path log = fs::temp_directory_path() / "bench-record-textlog.txt";
+  settings.push_back("TOLM_TEXTLOG=" + log.string());
+  int states = 0;
+  if (run(settings)) {
+    std::FILE* f = std::fopen(log.c_str(), "r");
+    char line[512];
+    while (f && std::fgets(line, sizeof line, f))
+      if (std::strstr(line, "\tS =")) ++states;
+    if (f) std::fclose(f);
+  }
+  fs::remove(log);
+  return states;
 }
 
 int gifframes(const std::string& path) {
@@ -54,9 +77,9 @@ int gifframes(const std::string& path) {
 
 void BM_Session(benchmark::State& state) {
   int n = int(state.range(0));
-  bool record = state.range(1) != 0;
+  bool record = state.range(1) != 0, every = state.range(2) != 0;
   fs::path gif = fs::temp_directory_path() / ("bench-record-" + std::to_string(n) + ".gif");
-  auto settings = session(n);
+  auto settings = session(n, every);
   if (record) settings.push_back("TOLM_RECORD=" + gif.string());
   rusage before{}, after{};
   getrusage(RUSAGE_CHILDREN, &before);
@@ -68,6 +91,7 @@ void BM_Session(benchmark::State& state) {
   state.counters["cpu_ms"] = benchmark::Counter(
       1000 * (secs(after.ru_utime) + secs(after.ru_stime) - secs(before.ru_utime) - secs(before.ru_stime)),
       benchmark::Counter::kAvgIterations);
+  if (!record) state.counters["drawn"] = drawnstates(settings);
   if (record) {
     int frames = gifframes(gif.string());
     state.counters["frames"] = frames;
@@ -76,11 +100,12 @@ void BM_Session(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Session)
-    ->ArgNames({"N", "recorded"})
-    ->Args({10, 0})
-    ->Args({10, 1})
-    ->Args({99, 0})
-    ->Args({99, 1})
+    ->ArgNames({"N", "recorded", "every"})
+    ->Args({10, 0, 0})
+    ->Args({10, 1, 0})
+    ->Args({99, 0, 0})
+    ->Args({99, 1, 0})
+    ->Args({99, 0, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
