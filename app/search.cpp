@@ -129,7 +129,8 @@ struct trial {
   bool fails;   // known to be no better than the base: its sum left unfinished
   bool summed;  // sum is the whole sum (else it is worked out when needed)
 };
-trial walked[lanes];
+trial walks[lanes];
+trial* walked = walks;  // the lanes of the walk being gone through: walks, or a planned move's
 double y1of[lanes], ynof[lanes];  // the trial's ordinates of node 1 and node N
 
 // The base is B: all its terms and sums afresh; returns its value.
@@ -170,6 +171,7 @@ typedef double lanepair __attribute__((vector_size(16)));
 // Node i alone: its two trials in lanes 0 and 1.
 void walksingle(int i) {
   const int n = N;
+  walked = walks;
   const double v[2] = {B[i] + H, B[i] - H};
   const int others = negatives - (i >= 2 && B[i] < 0);
   lanepair s;
@@ -218,6 +220,7 @@ void walksingle(int i) {
 // 1 plus taken, 2 minus taken.
 void walkpair(int i) {
   const int n = N, j = i + 1;
+  walked = walks;
   const double v[3] = {B[i], B[i] + H, B[i] - H};
   const double w[2] = {B[j] + H, B[j] - H};
   double s[lanes];
@@ -280,7 +283,7 @@ void walkpair(int i) {
       ynof[l] = B[n];
     }
   }
-  for (trial& t : walked) {
+  for (trial& t : walks) {
     t.fails = false;
     t.summed = true;
   }
@@ -482,8 +485,7 @@ static bool sweep() {
     const int ahead = i >= 2 && i < N && showsnone(FB) ? plan(i) : 0;
     if (ahead > 0) {
       for (int k = 0; k < ahead; ++k, ++i) {
-        walked[0] = planned[k][0];
-        walked[1] = planned[k][1];
+        walked = planned[k];
         y1of[0] = y1of[1] = B[1];
         ynof[0] = ynof[1] = B[N];
         const int ending = explore(i, 0);
