@@ -109,24 +109,40 @@ std::string gifrecorder::abandon() {
   return removetemp();
 }
 
-// The rectangle where the picture a differs from b in rows top..bottom (empty: x1 < x0).
-static void changed(const uint8_t* a, const uint8_t* b, int width, int top, int bottom, int& x0, int& y0, int& x1,
-                    int& y1) {
+// The rectangle where the picture a differs from b in rows top..bottom, of
+// those marked in looked if given (empty: x1 < x0); the rows that differ.
+static void changed(const uint8_t* a, const uint8_t* b, int width, int top, int bottom, const uint8_t* looked,
+                    int& x0, int& y0, int& x1, int& y1, std::vector<int>& differ) {
   y0 = bottom + 1, y1 = -1, x0 = width, x1 = -1;
+  differ.clear();
   for (int y = top; y <= bottom; ++y) {
+    if (looked && !looked[y]) continue;
     const uint8_t* ra = a + std::size_t(y) * width;
     const uint8_t* rb = b + std::size_t(y) * width;
     if (std::memcmp(ra, rb, std::size_t(width)) == 0) continue;
+    differ.push_back(y);
     y0 = std::min(y0, y), y1 = y;
     int l = 0, r = width - 1;
+    // Eight bytes at a time where they are equal (the rows differ somewhere).
+    uint64_t wa, wb;
+    for (; l + 8 <= width; l += 8) {
+      std::memcpy(&wa, ra + l, 8);
+      std::memcpy(&wb, rb + l, 8);
+      if (wa != wb) break;
+    }
     while (ra[l] == rb[l]) ++l;
+    for (; r - 7 > l; r -= 8) {
+      std::memcpy(&wa, ra + r - 7, 8);
+      std::memcpy(&wb, rb + r - 7, 8);
+      if (wa != wb) break;
+    }
     while (ra[r] == rb[r]) --r;
     x0 = std::min(x0, l), x1 = std::max(x1, r);
   }
 }
 
 bool gifrecorder::frame(const uint8_t* px, int w, int h, const gifpalette& pal, double seconds, std::string& why,
-                        int top, int bottom) {
+                        int top, int bottom, const uint8_t* looked) {
   if (!gif) return false;
   if (width == 0) {
     // The picture's size and colours come from the first frame.
@@ -155,18 +171,22 @@ bool gifrecorder::frame(const uint8_t* px, int w, int h, const gifpalette& pal, 
       std::memcpy(&scratch[std::size_t(y) * width], px + std::size_t(y) * w, std::size_t(std::min(w, width)));
     rows = scratch.data();
     top = 0, bottom = height - 1;  // fitted: looked at whole
+    looked = nullptr;
   }
   top = std::max(top, 0), bottom = std::min(bottom, height - 1);
   // One pass over the picture finds what changed since the present before; the
   // present before is written only now, when its delay is known.
   int x0 = 0, y0 = 0, x1 = width - 1, y1 = height - 1;
   if (haspending) {
-    changed(rows, pending.data(), width, top, bottom, x0, y0, x1, y1);
+    changed(rows, pending.data(), width, top, bottom, looked, x0, y0, x1, y1, differ);
     if (x1 < x0 && pal == pendingpal) return true;  // merged: the frame before shown longer
     if (!writepending(seconds, why)) return false;
+    // Only what differs is copied: the rows that differ, between the rectangle's columns.
+    for (int y : differ)
+      std::memcpy(&pending[std::size_t(y) * width + x0], rows + std::size_t(y) * width + x0, std::size_t(x1 - x0 + 1));
+  } else {
+    std::memcpy(pending.data(), rows, pending.size());
   }
-  for (int y = y0; y <= y1; ++y)
-    std::memcpy(&pending[std::size_t(y) * width], rows + std::size_t(y) * width, std::size_t(width));
   pendingpal = pal;
   rect = {x0, y0, x1, y1};
   haspending = true;

@@ -39,10 +39,11 @@ class gifrecorder {
   const std::string& file() const { return path; }
   // A present: w x h attribute bytes (row-major, 0..15) shown in pal, at
   // seconds on the pace's clock; rows outside top..bottom are those of the
-  // present before (top > bottom: all of them). False (recording abandoned) on
-  // a write fault.
+  // present before (top > bottom: all of them), and so are those whose byte in
+  // rows is 0, if rows is given (one byte a row). False (recording abandoned)
+  // on a write fault.
   bool frame(const uint8_t* px, int w, int h, const gifpalette& pal, double seconds, std::string& why,
-             int top = 0, int bottom = 1 << 30);
+             int top = 0, int bottom = 1 << 30, const uint8_t* rows = nullptr);
   // The last frame shown until seconds; the file renamed into place.
   bool stop(double seconds, std::string& why);
   // Remove the temporary file, keep nothing: "" or, when it cannot be removed,
@@ -61,6 +62,7 @@ class gifrecorder {
   std::vector<uint8_t> pending;         // the newest present
   std::array<int, 4> rect{};            // where it differs from the frame before: x0, y0, x1, y1
   std::vector<uint8_t> scratch;         // a present of another size, fitted
+  std::vector<int> differ;              // the rows where the newest present differs from the one before
   gifpalette shownpal{}, pendingpal{}, globalpal{};  // of the last frame written, the newest, the file's
   bool haspending = false, anyshown = false;
   double startsecs = 0;

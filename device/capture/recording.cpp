@@ -16,6 +16,7 @@ static gifrecorder recorder;
 static double (*clock)() = nullptr;
 static std::vector<uint8_t> cells;  // text mode drawn as attribute bytes
 static uint64_t seen = 0;           // the screen's generation at the last frame
+static uint8_t looked[480];         // the rows changed since the last frame
 
 void recordclock(double (*seconds)()) { clock = seconds; }
 static double now() { return clock ? clock() : 0; }
@@ -87,14 +88,16 @@ void recordpresent() {
   // Only the rows the display says changed since the last frame are looked at.
   // (The first frame of a recording is taken whole whatever they say.)
   int top = h, bottom = -1;
-  for (int r = 0; r < h && r < 480; ++r)
-    if (screen.rowchanged[r] > seen) {
+  for (int r = 0; r < h && r < 480; ++r) {
+    looked[r] = screen.rowchanged[r] > seen;
+    if (looked[r]) {
       top = std::min(top, r);
       bottom = r;
     }
+  }
   seen = screen.generation;
   std::string why;
-  if (!recorder.frame(px, w, h, pal, now(), why, top, bottom)) said(why);
+  if (!recorder.frame(px, w, h, pal, now(), why, top, bottom, looked)) said(why);
 }
 
 void recordtoggle(const std::string& file) {
