@@ -3,6 +3,8 @@
 #   the bare search at N = 99 (baresearch, native and under node),
 #   a whole unthrottled N = 99 session with every evaluation drawn (native
 #   headless, under node, and in headless Chromium's page, scripted and typed),
+#   the same session less one that ends at once (Esc at the banner: the process's
+#   or the program's start), each side the least of the runs, page against native,
 #   the download size of the page (wasm + js + html + css, gzip -9),
 #   the time from load to the title screen in headless Chromium,
 #   the default study of the rings 1 and 1 (native, its cases in processes
@@ -19,13 +21,14 @@ keys='{wait}{esc}99{enter}{esc}1{enter}{esc}1{enter} {enter} {enter}{wait}{esc}'
 median() { sort -g | awk '{v[NR] = $1} END {printf "%.1f\n", v[int((NR + 1) / 2)]}'; }
 ms() { local t0 t1; t0=$(date +%s%N); "$@" >/dev/null 2>&1; t1=$(date +%s%N); echo $(((t1 - t0) / 1000000)); }
 
-bare_native=() bare_node=() sess_native=() sess_node=() study_native=() study_one=()
+bare_native=() bare_node=() sess_native=() sess_node=() study_native=() study_one=() once_native=()
 studydir=$(mktemp -d)
 trap 'rm -rf "$studydir"' EXIT
 for ((r = 0; r < runs; ++r)); do
   bare_native+=("$("$native/baresearch" 99 5 | awk '{print $1}')")
   bare_node+=("$(node "$here/tests/web/node.js" "$web/baresearch.js" 99 5 | awk '{print $1}')")
   sess_native+=("$(TOLM_VIDEO=none TOLM_FPS=0 TOLM_KEYS="$keys" ms "$native/minsurf")")
+  once_native+=("$(TOLM_VIDEO=none TOLM_FPS=0 TOLM_KEYS='{esc}' ms "$native/minsurf")")
   sess_node+=("$(TOLM_FPS=0 TOLM_KEYS="$keys" ms node "$here/tests/web/node.js" "$web/minsurf.js")")
   study_native+=("$(ms "$native/minsurf-study" 1 1 --out "$studydir")")
   study_one+=("$(ms "$native/minsurf-study" 1 1 --jobs 1 --out "$studydir")")
@@ -37,6 +40,13 @@ page=$(node "$here/tests/web/pagetimes.js" "$web" "$runs" "$keys")
 sess_page=$(echo "$page" | node -e 'const t = JSON.parse(require("fs").readFileSync(0)); console.log(t.session.join("\n"))')
 title=$(echo "$page" | node -e 'const t = JSON.parse(require("fs").readFileSync(0)); console.log(t.title.join("\n"))')
 typed=$(echo "$page" | node -e 'const t = JSON.parse(require("fs").readFileSync(0)); console.log(t.typed.join("\n"))')
+once_page=$(node "$here/tests/web/pagetimes.js" "$web" "$runs" '{esc}' |
+  node -e 'const t = JSON.parse(require("fs").readFileSync(0)); console.log(t.session.join("\n"))')
+least() { sort -g | head -n 1; }
+ln=$(printf '%s\n' "${sess_native[@]}" | least)
+on=$(printf '%s\n' "${once_native[@]}" | least)
+lp=$(echo "$sess_page" | least)
+op=$(echo "$once_page" | least)
 
 bn=$(printf '%s\n' "${bare_native[@]}" | median)
 bw=$(printf '%s\n' "${bare_node[@]}" | median)
@@ -55,6 +65,8 @@ echo "bare search N=99:          native $bn ms, web (node) $bw ms: $(ratio "$bw"
 echo "session N=99 drawn:        native headless $sn ms, web (node) $sw ms: $(ratio "$sw" "$sn")x,"
 echo "                           web (Chromium page, scripted) $sp ms: $(ratio "$sp" "$sn")x"
 echo "                           web (Chromium page, typed: from the last Enter to the bell) $ty ms"
+echo "                           least of $runs, less a session that ends at once: native $ln - $on ms,"
+echo "                           page $lp - $op ms: $(ratio "$(awk -v a="$lp" -v b="$op" 'BEGIN {print a - b}')" "$(awk -v a="$ln" -v b="$on" 'BEGIN {print a - b}')")x"
 echo "download (gzip -9):        $size bytes (wasm + js + html + css)"
 echo "load to title (Chromium):  $tt ms"
 stn=$(printf '%s\n' "${study_native[@]}" | median)
