@@ -376,13 +376,16 @@ class sdlwindow : public hostbackend {
         retitle(pace);  // the sound or the pace it shows
         return true;
       }
-    // The window's own: the picture as PNG, the recording as GIF.
+    // The window's own: the picture as PNG, the recording as GIF; and Ctrl+F9.
     switch (k.sym) {
       case SDLK_F5: screenshot(); return true;
       case SDLK_F7:
         recordtoggle(numberedfile(name, "gif"));
         retitle(pace);
         return true;
+      // The second Pause key, for keyboards without one; the title and the
+      // marks change at the halt, as for Pause.
+      case SDLK_F9: controldo(control::pause, pace, setpace); return true;
       default: return false;
     }
   }
