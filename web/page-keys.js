@@ -61,6 +61,7 @@
     const t = translate(e);
     if (!t || (P.ended && !t.action)) return false;
     if (t.action) t.action();
+    else if (e.repeat && t.code === (COMMAND | PAUSE)) return true;  // a held Pause toggles once
     else if (!P.script) keyQueue.push(t.code);
     return true;
   }

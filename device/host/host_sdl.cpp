@@ -328,11 +328,20 @@ class sdlwindow : public hostbackend {
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) show(true);
         break;
       case SDL_KEYDOWN:
+        // Pause toggles the halt: a key held down halts or resumes once.
+        if (e.key.repeat && pausekey(e.key.keysym)) break;
         if (!hotkey(e.key.keysym)) keydown(e.key.keysym);
         break;
       case SDL_TEXTINPUT: typed(e.text.text); break;
       default: break;
     }
+  }
+
+  // Pause, or Ctrl+F9 for keyboards without it (Ctrl+Pause is Ctrl+Break).
+  static bool pausekey(const SDL_Keysym& k) {
+    bool ctrl = k.mod & KMOD_CTRL, alt = k.mod & KMOD_ALT;
+    if (k.scancode == SDL_SCANCODE_PAUSE || k.sym == SDLK_PAUSE) return !ctrl;
+    return k.sym == SDLK_F9 && ctrl && !alt;
   }
 
   void keydown(const SDL_Keysym& k) {
