@@ -116,6 +116,15 @@ marked none
 goeson
 xdotool key --window "$wid" ctrl+F9
 waitfor '[ "$(pauses)" -eq 4 ]' || fail "Ctrl+F9 did not halt a second time"
+# Pause held down for a second (the X server repeats it): it resumes once.
+xdotool windowfocus "$wid" 2>/dev/null
+xdotool keydown Pause
+sleep 1
+xdotool keyup Pause
+sleep 0.3
+[ "$(pauses)" -eq 4 ] && [ "$(resumes)" -eq 4 ] || fail "Pause held down: $(grep -P '^(pause|resume)' text.log | tail -n 4 | tr '\n' ' ')"
+xdotool key --window "$wid" ctrl+F9
+waitfor '[ "$(pauses)" -eq 5 ]' || fail "Ctrl+F9 did not halt after Pause held down"
 
 # Ctrl+Break while halted ends the program without resuming.
 xdotool key --window "$wid" ctrl+Pause
@@ -124,7 +133,7 @@ wait $pid
 status=$?
 pid=
 [ $status -eq 0 ] || fail "status $status after Ctrl+Break"
-[ "$(resumes)" -eq 3 ] || fail "resumed before the break"
+[ "$(resumes)" -eq 4 ] || fail "resumed before the break"
 # The window went at the press: xdotool, finding no window for the release,
 # leaves both keys down in the X server (Pause would repeat into the next window).
 xdotool keyup ctrl+Pause 2>/dev/null
