@@ -149,6 +149,18 @@ async function until(what, test, ms = 10000) {
     await ctrlF9();
     if (!(await until(isPaused, (p) => !p))) fail('Ctrl+F9 again did not resume');
     await goesOn('Ctrl+F9');
+    // Pause held down (the keyboard repeats it) halts once.
+    await page.keyboard.down('Pause');
+    for (let i = 0; i < 5; ++i) {
+      await sleep(50);
+      await page.keyboard.down('Pause');
+    }
+    await page.keyboard.up('Pause');
+    if (!(await until(isPaused, (p) => p))) fail('Pause held down did not halt');
+    await sleep(500);
+    if (!(await isPaused())) fail('Pause held down halted and resumed');
+    await page.keyboard.press('KeyA');
+    if (!(await until(isPaused, (p) => !p))) fail('a key did not resume after Pause held down');
 
     // The touch screen's pause key (?touch=1 shows the keys): Pause, then a
     // step each tap while halted; another key goes on.
