@@ -134,9 +134,6 @@ status=$?
 pid=
 [ $status -eq 0 ] || fail "status $status after Ctrl+Break"
 [ "$(resumes)" -eq 4 ] || fail "resumed before the break"
-# The window went at the press: xdotool, finding no window for the release,
-# leaves both keys down in the X server (Pause would repeat into the next window).
-xdotool keyup ctrl+Pause 2>/dev/null
 
 # In English the paused title says "paused" alone. The keys of Ctrl+Break are
 # let go first: a window that opens while a key is down is told it is pressed.
