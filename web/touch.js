@@ -3,8 +3,8 @@
 // under the picture, or beside it when the screen lies sideways (web/touch.css).
 // A tap types its key once, through the same path as the keyboard
 // (minsurf.press, web/page.js). The page's other controls fold into a menu in
-// the keys' place, the language's switch with them; upright the help stays
-// under the keys.
+// the keys' place, the language's switch with them; upright the help's first
+// lines stay under the keys.
 //
 // Loaded before the page's other scripts but the language's: the layout is set
 // before the first frame is painted.
@@ -165,6 +165,13 @@
   // the menu is open, in the notice's place: the menu's grid of controls has no
   // cell to spare sideways.
   line.append(menu, $('language'), notice, $('state'));
+  // Upright the help's first lines, the fields' and the choices' keys, stay in
+  // sight under the keys (web/touch.css); the whole help is in the menu.
+  const keyline = document.createElement('p');
+  keyline.id = 'keyline';
+  keyline.textContent = [...$('help').querySelectorAll('li')].slice(0, 2)
+    .map((li) => li.textContent.replace(/\s+/g, ' ').trim()).join(' · ');
+  line.after(keyline);
 
   // Fullscreen takes the whole page here: the keys stay with the picture.
   $('fullscreen').addEventListener('click', (e) => {

@@ -102,7 +102,7 @@ function geometry() {
   const buttons = [...document.querySelectorAll('#keys button')].filter(shown)
     .map((b) => ({ aria: b.dataset.key, ...rect(b) }));
   const others = {};
-  for (const id of ['menu', 'notice', 'help', 'helpkey', 'controls', 'end', 'restart', 'sound', 'slower', 'faster', 'shot',
+  for (const id of ['menu', 'notice', 'help', 'keyline', 'helpkey', 'controls', 'end', 'restart', 'sound', 'slower', 'faster', 'shot',
     'fullscreen', 'language', 'lesson'])
     others[id] = shown(document.getElementById(id)) ? rect(document.getElementById(id)) : null;
   return {
@@ -112,6 +112,7 @@ function geometry() {
     width: innerWidth, height: innerHeight,
     scrollWidth: document.scrollingElement.scrollWidth, scrollHeight: document.scrollingElement.scrollHeight,
     scale: visualViewport.scale, picture, hits, buttons, others, display: rect(display),
+    keyline: (document.getElementById('keyline') || {}).textContent || '',
     pauseSign: (() => {
       const b = document.querySelector('#keys button[data-key="Pause"]');
       const svg = b && b.querySelector('svg');
@@ -218,12 +219,13 @@ const sharp = (name) => ({ ...KnownDevices[name], viewport: { ...KnownDevices[na
         const name = screen + (upright ? '' : ' landscape');
         const page = await open(browser, base, name, 'fps=0');
         const g = await page.evaluate(geometry);
-        checkLayout(name, g, upright, upright ? ['menu', 'notice', 'help'] : ['menu', 'notice']);
-        // Upright the height under the picture is the keys' and the help's:
-        // less than a key's height is left empty at the bottom.
-        if (upright && g.others.help) {
-          const left = g.height - (g.others.help.y + g.others.help.h);
-          if (left > 64) fail(`${name}: ${left.toFixed(0)} px left empty under the help`);
+        checkLayout(name, g, upright, upright ? ['menu', 'notice', 'keyline'] : ['menu', 'notice']);
+        // Upright the height under the picture is the keys' and the help's
+        // first lines': less than a key's height is left empty at the bottom.
+        if (upright && g.others.keyline) {
+          const left = g.height - (g.others.keyline.y + g.others.keyline.h);
+          if (left > 64) fail(`${name}: ${left.toFixed(0)} px left empty under the help's lines`);
+          if (!/Enter/.test(g.keyline)) fail(`${name}: the help's lines say "${g.keyline}"`);
         }
         // The pause key's sign is drawn, not a character a font may lack.
         if (!g.pauseSign) fail(name + ': the pause key has no drawn sign');

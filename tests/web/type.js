@@ -61,7 +61,7 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
     // The touch keys take over as well.
     const touch = await open(link + '&fps=0&touch=1');
     if (await shows(touch, 'typed')) {
-      await touch.click('#keys button[aria-label="Enter"]');
+      await touch.click('#keys button[data-key="Enter"]');
       await shows(touch, 'choice');
     }
     await touch.close();
