@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The Pause key in key scripts, headless: the PC halts at its next present and
 # draws nothing while halted, each space shows exactly one more drawn state, any
-# other key resumes and never reaches the program, and the run ends as the same
-# run without the pause (the text log equal but for its "pause" and "resume"
-# lines, the last picture equal).
+# other key (Pause too) resumes and never reaches the program, and the run ends
+# as the same run without the pause (the text log equal but for its "pause" and
+# "resume" lines, the last picture equal).
 set -uo pipefail
 source "$2/tests/support/session.sh" "$1"
 
@@ -61,6 +61,14 @@ session twice "$search{pause}{enter}{pause} {f1}{pause}  {esc}{shot result}{esc}
 samerun
 [ "$(grep -c -P '^pause\t' "$log")" -eq 3 ] || fail "three pauses: $(pauselines)"
 [ "$(grep -c -P '^resume\t' "$log")" -eq 3 ] || fail "three resumes: $(pauselines)"
+
+# Pause while halted resumes, swallowed as any other key that resumes, at a wait
+# for a key and in the search; a space between still steps.
+session toggle "{esc}{pause}{pause}10{enter}1{enter}1{enter}{enter} {enter}{pause}{pause}{pause} {pause}{shot result}{esc}"
+samerun
+[ "$(pauselines | sed -E 's/:[0-9]+//g')" = "pause resume pause resume pause resume" ] || fail "three pauses: $(pauselines)"
+read -r p r < <(pauselines | sed -E 's/.*pause:([0-9]+) resume:([0-9]+)$/\1 \2/')
+[ "$((r - p))" -eq 1 ] || fail "a space between two pauses showed $((r - p)) drawn states: $(pauselines)"
 
 # At a wait for a key: the key that resumes is swallowed, the field never sees
 # it; a space there steps to the next turn of the wait, which draws nothing.

@@ -23,6 +23,13 @@ search() {
   waitfor "grep -q \$'^50\t90\t1\t10\tS =' $1/log 2>/dev/null" 300 || fail "$1: the search did not start"
   sleep 1
 }
+# breakkey: Ctrl+Break. The window goes at the press: xdotool, finding no window
+# for the release, leaves both keys down in the X server, where the next window
+# would get them (Pause repeating, every key a Ctrl key), so they are let go here.
+breakkey() {
+  xdotool key --window "$wid" ctrl+Pause
+  xdotool keyup ctrl+Pause 2>/dev/null
+}
 # ended NAME: within 5 s (a search runs for minutes), status 0, "*Break*", the end snapshot.
 ended() {
   waitfor '! kill -0 $pid 2>/dev/null' 50 || fail "$1: still running 5 s later"
@@ -37,7 +44,7 @@ ended() {
 
 start search-break
 search search-break
-xdotool key --window "$wid" ctrl+Pause
+breakkey
 ended search-break
 
 start search-term
@@ -49,7 +56,7 @@ ended search-term
 start field-break
 xdotool key --window "$wid" --delay 40 Escape 4 2
 sleep 0.3
-xdotool key --window "$wid" ctrl+Pause
+breakkey
 ended field-break
 grep -q 'X1:' field-break/log && fail "field-break: the dialog went on"
 echo ok

@@ -1,7 +1,9 @@
 #!/bin/bash
 # The program in a real window at its default pace: the dialogs answered from
 # the window's keyboard, a whole search to its result screen, the window showing
-# what the program's end snapshot holds, and Esc ending the program.
+# what the program's end snapshot holds, and Esc ending the program. Without an
+# audio device the program's one line says so, with no line of the sound
+# libraries' own before it.
 . "$2/tests/support/xwindow.sh"
 
 unset TOLM_FPS  # the default pace of a window
@@ -31,4 +33,8 @@ W=$WIDTH H=$HEIGHT
 seen win.png 480 seen.png
 diff=$(differing seen.png end.png)
 [ "${diff%%.*}" -le 300 ] || fail "window ${W}x${H}: $diff pixels differ from the end snapshot"
+if grep -q '^sound: no audio' minsurf.out; then
+  before=$(sed -n '1,/^sound: no audio/p' minsurf.out | grep -v '^sound: no audio')
+  [ -z "$before" ] || fail "before the program's line on the sound: $before"
+fi
 echo "result screen in a ${W}x${H} window, $diff pixels differ; $areas evaluations drawn"

@@ -29,7 +29,9 @@
     document.title = [P.program, ...state].join(' ');
     $('pause').textContent = paused ? say('Дальше · Go on', 'Go on') : say('Пауза · Pause', 'Pause');
     $('record').textContent = recording ? say('Стоп · Stop ●', 'Stop ●') : say('Запись · Record', 'Record');
+    if (P.paint) P.paint();
   };
+  P.marks = () => ({ halted: paused, recording: P.recording() });
   P.showPaused = (p) => {
     paused = p;
     P.showState();

@@ -95,6 +95,45 @@
       displayContext.imageSmoothingEnabled = false;
     }
     displayContext.drawImage(source, x, y, w, h);
+    drawMarks(x, y, w, h);
   }
+  P.paint = paint;
   new ResizeObserver(paint).observe(display);
+
+  // The marks of the halted and the recording PC (P.marks, web/page-controls.js)
+  // over the picture in the display canvas only, as the window draws them: in
+  // the top right-hand corner, black squares a sixteenth of the picture's
+  // height (12 pixels at least), a third of a side apart and from the edges;
+  // the halt's two white bars in the corner, the recording's red disk beside
+  // it. The frame canvas, and so the screenshots and recordings, never has them.
+  function drawMarks(x, y, w, h) {
+    const marks = P.marks ? P.marks() : {};
+    if (!marks.halted && !marks.recording) return;
+    const side = Math.max(12, Math.floor(h / 16)), gap = Math.floor(side / 3);
+    const top = y + gap, right = x + w - gap;
+    const c = displayContext;
+    if (marks.halted) {
+      const left = right - side, bar = Math.floor(side / 5), fifth = Math.floor(side / 5);
+      c.fillStyle = '#000';
+      c.fillRect(left, top, side, side);
+      c.fillStyle = '#fff';
+      c.fillRect(left + bar, top + fifth, bar, side - 2 * fifth);
+      c.fillRect(left + side - 2 * bar, top + fifth, bar, side - 2 * fifth);
+    }
+    if (marks.recording) {
+      const left = right - 2 * side - gap;
+      c.fillStyle = '#000';
+      c.fillRect(left, top, side, side);
+      // Row by row, as the window draws it: no smoothed edge of another colour.
+      c.fillStyle = '#f00';
+      const centre = side / 2, radius = side * 0.3;
+      for (let row = 0; row < side; ++row) {
+        const dy = row + 0.5 - centre;
+        if (dy * dy > radius * radius) continue;
+        const half = Math.sqrt(radius * radius - dy * dy);
+        const x0 = Math.round(centre - half), x1 = Math.round(centre + half);
+        c.fillRect(left + x0, top + row, x1 - x0, 1);
+      }
+    }
+  }
 })();

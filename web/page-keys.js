@@ -32,6 +32,7 @@
         case 'F6': return { code: COMMAND | RASTER };
         case 'F7': return { action: P.toggleRecording };
         case 'F8': return { code: COMMAND | MUTE };
+        case 'F9': return { code: COMMAND | PAUSE };  // the second Pause key, for keyboards without one
         case 'F11': return { code: COMMAND | SLOWER };
         case 'F12': return { code: COMMAND | FASTER };
       }
@@ -60,6 +61,7 @@
     const t = translate(e);
     if (!t || (P.ended && !t.action)) return false;
     if (t.action) t.action();
+    else if (e.repeat && t.code === (COMMAND | PAUSE)) return true;  // a held Pause toggles once
     else if (!P.script) keyQueue.push(t.code);
     return true;
   }

@@ -2,8 +2,10 @@
 // program asked for, lets it go on from its waits, and shows its end; the page's
 // other scripts (web/page-display.js lists them) show the frames, take the keys,
 // play the sound and offer the controls and downloads. Query: ?keys=SCRIPT (a
-// scripted run, as headless), ?fps=N, ?adapter=cga|ega|vga, ?lang=ru|en
-// (web/page-language.js),
+// scripted run, as headless), ?type=SCRIPT (the script typed once the program
+// first waits for a key, then the keyboard, the touch keys and the sound the
+// user's; not with ?keys=, refused with status 4), ?fps=N, ?adapter=cga|ega|vga,
+// ?lang=ru|en (web/page-language.js),
 // ?program=minsurf|banner|plot|keys|music (another name is refused, status 4).
 //
 // window.minsurf.press({key, code, ctrlKey, shiftKey, altKey}) types a key by
@@ -13,6 +15,7 @@
 'use strict';
 (function (P) {
   const $ = P.$, params = P.params, script = P.script, say = window.minsurfLanguage.say;
+  const typed = params.get('type');
   const programs = ['minsurf', 'banner', 'plot', 'keys', 'music'];
   const asked = params.get('program');
   const known = asked === null || programs.includes(asked);
@@ -88,6 +91,9 @@
       if (script !== null) {
         ENV.TOLM_KEYS = script;
         ENV.TOLM_VIDEO = 'none';
+      } else if (typed !== null) {
+        // A key script in a window: used up, it leaves the keyboard to the user.
+        ENV.TOLM_KEYS = '{wait}' + typed;
       }
       if (params.has('fps')) ENV.TOLM_FPS = params.get('fps');
       if (params.has('adapter')) ENV.TOLM_ADAPTER = params.get('adapter');
@@ -126,6 +132,12 @@
   if (!known) {
     reports.push('?program=' + asked + say(': нет такой программы · no such program (', ': no such program (') +
       programs.join(', ') + ')');
+    programEnded(4);
+    return;
+  }
+  if (script !== null && typed !== null) {
+    reports.push(say('?keys= и ?type= вместе нельзя · ?keys= and ?type= cannot go together',
+      '?keys= and ?type= cannot go together'));
     programEnded(4);
     return;
   }

@@ -2,8 +2,9 @@
 // with ?touch=1 (?touch=0 keeps them away), the page shows a block of large keys
 // under the picture, or beside it when the screen lies sideways (web/touch.css).
 // A tap types its key once, through the same path as the keyboard
-// (minsurf.press, web/page.js). The page's other controls and its help fold
-// into a menu in the keys' place, the language's switch with them.
+// (minsurf.press, web/page.js). The page's other controls fold into a menu in
+// the keys' place, the language's switch with them; upright the help's first
+// lines stay under the keys.
 //
 // Loaded before the page's other scripts but the language's: the layout is set
 // before the first frame is painted.
@@ -20,7 +21,8 @@
   // upright (6 columns, 4 rows) and sideways (4 columns, 6 rows), as
   // [row, column, columns spanned]. A key without a place takes the first free
   // cell: upright row 4 column 3, sideways row 5 column 4, where the pause key
-  // sits. act: a key of the page's own (minsurf[act]) instead of a key press.
+  // sits. act: a key of the page's own (minsurf[act]) instead of a key press;
+  // icon: a sign drawn in place of the label.
   const KEYS = [
     { label: '7', key: '7', code: 'Digit7', up: [1, 1], side: [1, 1] },
     { label: '8', key: '8', code: 'Digit8', up: [1, 2], side: [1, 2] },
@@ -44,7 +46,8 @@
     { label: 'Enter', say: ['ввод', 'enter'], aria: 'Enter', key: 'Enter', code: 'Enter', up: [4, 4, 3], side: [6, 1, 4] },
     // Pause halts the PC, and while it is halted steps one drawn state; any
     // other key goes on.
-    { label: '\u23f8', say: ['пауза', 'pause'], aria: 'Pause', act: 'pauseKey' },
+    // Its sign is drawn (two bars), not a character: many fonts lack ⏸.
+    { icon: 'pause', say: ['пауза', 'pause'], aria: 'Pause', act: 'pauseKey' },
   ];
 
   const $ = (id) => document.getElementById(id);
@@ -68,10 +71,28 @@
   // "Del удалить delete", "забой back Backspace".
   const lettered = (t) => /[\p{L}\p{N}]/u.test(t);
   function keyName(k) {
-    const parts = [...(lettered(k.label) ? [k.label] : []), ...(k.say ? words(k.say) : [])];
+    const parts = [...(k.label && lettered(k.label) ? [k.label] : []), ...(k.say ? words(k.say) : [])];
     const name = k.aria || k.label;
     if (!parts.some((w) => w.toLowerCase() === name.toLowerCase())) parts.push(name);
     return parts.join(' ');
+  }
+  // The pause sign: two bars in an SVG of the text's height and colour.
+  function pauseSign() {
+    const ns = 'http://www.w3.org/2000/svg';
+    const svg = document.createElementNS(ns, 'svg');
+    svg.setAttribute('viewBox', '0 0 10 10');
+    svg.setAttribute('aria-hidden', 'true');
+    svg.classList.add('sign');
+    for (const x of [2, 6]) {
+      const bar = document.createElementNS(ns, 'rect');
+      bar.setAttribute('x', String(x));
+      bar.setAttribute('y', '1.5');
+      bar.setAttribute('width', '2');
+      bar.setAttribute('height', '7');
+      bar.setAttribute('fill', 'currentColor');
+      svg.append(bar);
+    }
+    return svg;
   }
   function keyButton(k) {
     const b = document.createElement('button');
@@ -79,7 +100,7 @@
     b.tabIndex = -1;
     b.dataset.key = k.aria || k.label;
     b.setAttribute('aria-label', keyName(k));
-    b.append(k.label);
+    b.append(k.icon === 'pause' ? pauseSign() : k.label);
     if (k.say) for (const caption of words(k.say)) {
       const s = document.createElement('small');
       s.textContent = caption;
@@ -144,6 +165,13 @@
   // the menu is open, in the notice's place: the menu's grid of controls has no
   // cell to spare sideways.
   line.append(menu, $('language'), notice, $('state'));
+  // Upright the help's first lines, the fields' and the choices' keys, stay in
+  // sight under the keys (web/touch.css); the whole help is in the menu.
+  const keyline = document.createElement('p');
+  keyline.id = 'keyline';
+  keyline.textContent = [...$('help').querySelectorAll('li')].slice(0, 2)
+    .map((li) => li.textContent.replace(/\s+/g, ' ').trim()).join(' · ');
+  line.after(keyline);
 
   // Fullscreen takes the whole page here: the keys stay with the picture.
   $('fullscreen').addEventListener('click', (e) => {

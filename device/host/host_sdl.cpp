@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
 
 #include <vector>
@@ -186,15 +187,29 @@ class sdlwindow : public hostbackend {
   // picture that changed since it was last shown.
   void show(bool whole) {
     framerender(frame);
+    if (paint(frame, whole)) std::swap(shown, frame);
+  }
+
+  // The window's marks of the halted and the recording PC, drawn again when
+  // they change, over the picture last shown.
+  void remark() {
+    if (marks() != drawnmarks && !shown.pixels.empty()) paint(shown, true);
+  }
+
+  // The picture pic into the surface; false if nothing could be drawn. The
+  // marks go over it, in the window only: the frame, the shots and the
+  // recordings never hold them.
+  bool paint(const framepicture& pic, bool whole) {
     SDL_Surface* surface = SDL_GetWindowSurface(window);
-    if (!surface) return;
+    if (!surface) return false;
     SDL_Rect dst = picturerect(surface->w, surface->h);
-    if (dst.w <= 0 || dst.h <= 0) return;
-    whole = whole || surface->w != shownw || surface->h != shownh;
+    if (dst.w <= 0 || dst.h <= 0) return false;
+    int nowmarks = marks();
+    whole = whole || surface->w != shownw || surface->h != shownh || nowmarks != drawnmarks;
     framebox part{0, 0, dst.w, dst.h}, changed;
     if (!whole) {
-      if (!framechanged(shown, frame, changed)) return;
-      part = framescaled(changed, frame.width, dst.w, frame.height, dst.h);
+      if (!framechanged(shown, pic, changed)) return true;
+      part = framescaled(changed, pic.width, dst.w, pic.height, dst.h);
     }
     if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     const int pw = part.x1 - part.x0, ph = part.y1 - part.y0;
@@ -202,19 +217,67 @@ class sdlwindow : public hostbackend {
     uint8_t* at = static_cast<uint8_t*>(surface->pixels) + std::size_t(dst.y + part.y0) * surface->pitch +
                   std::size_t(dst.x + part.x0) * surface->format->BytesPerPixel;
     if (surface->format->format == SDL_PIXELFORMAT_RGB888) {
-      framescalepart(frame, dst.w, dst.h, part, reinterpret_cast<uint32_t*>(at), surface->pitch / 4);
+      framescalepart(pic, dst.w, dst.h, part, reinterpret_cast<uint32_t*>(at), surface->pitch / 4);
     } else {
       scaled.resize(std::size_t(pw) * ph);
-      framescalepart(frame, dst.w, dst.h, part, scaled.data(), pw);
+      framescalepart(pic, dst.w, dst.h, part, scaled.data(), pw);
       SDL_ConvertPixels(pw, ph, SDL_PIXELFORMAT_RGB888, scaled.data(), pw * 4, surface->format->format, at,
                         surface->pitch);
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    SDL_Rect r = whole ? SDL_Rect{0, 0, surface->w, surface->h} : SDL_Rect{dst.x + part.x0, dst.y + part.y0, pw, ph};
-    SDL_UpdateWindowSurfaceRects(window, &r, 1);
-    std::swap(shown, frame);
+    SDL_Rect r[2];
+    int n = 0;
+    r[n++] = whole ? SDL_Rect{0, 0, surface->w, surface->h} : SDL_Rect{dst.x + part.x0, dst.y + part.y0, pw, ph};
+    if (nowmarks) {
+      SDL_Rect m = drawmarks(surface, dst, nowmarks);
+      if (!whole) r[n++] = m;
+    }
+    drawnmarks = nowmarks;
+    SDL_UpdateWindowSurfaceRects(window, r, n);
     shownw = surface->w, shownh = surface->h;
+    return true;
   }
+
+  enum { markhalted = 1, markrecording = 2 };
+  static int marks() { return (keyhalted() ? markhalted : 0) | (recording() ? markrecording : 0); }
+
+  // The marks in the picture's top right-hand corner, each a black square of a
+  // sixteenth of the picture's height (12 pixels at least), a third of it apart
+  // and from the edges: the halt's two white bars in the corner, the
+  // recording's red disk beside it. Returns the rectangle they cover.
+  static SDL_Rect drawmarks(SDL_Surface* surface, const SDL_Rect& picture, int which) {
+    const int side = markside(picture.h), gap = side / 3;
+    const int top = picture.y + gap, right = picture.x + picture.w - gap;
+    const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0), white = SDL_MapRGB(surface->format, 255, 255, 255),
+                 red = SDL_MapRGB(surface->format, 255, 0, 0);
+    if (which & markhalted) {
+      const int x = right - side;
+      SDL_Rect box{x, top, side, side};
+      SDL_FillRect(surface, &box, black);
+      const int bar = side / 5, y0 = top + side / 5, h = side - 2 * (side / 5);
+      SDL_Rect left{x + bar, y0, bar, h}, rightbar{x + side - 2 * bar, y0, bar, h};
+      SDL_FillRect(surface, &left, white);
+      SDL_FillRect(surface, &rightbar, white);
+    }
+    if (which & markrecording) {
+      const int x = right - 2 * side - gap;
+      SDL_Rect box{x, top, side, side};
+      SDL_FillRect(surface, &box, black);
+      // A disk of radius 3/10 of the side about the square's centre, row by row.
+      const double c = side / 2.0, radius = side * 0.3;
+      for (int row = 0; row < side; ++row) {
+        double dy = row + 0.5 - c;
+        if (dy * dy > radius * radius) continue;
+        double half = std::sqrt(radius * radius - dy * dy);
+        int x0 = int(std::lround(c - half)), x1 = int(std::lround(c + half));
+        SDL_Rect span{x + x0, top + row, x1 - x0, 1};
+        SDL_FillRect(surface, &span, red);
+      }
+    }
+    const int left = right - 2 * side - gap;
+    return {left, top, right - left, side};
+  }
+  static int markside(int pictureh) { return std::max(12, pictureh / 16); }
 
   void pump(int waitms) override {
     SDL_Event e;
@@ -230,6 +293,7 @@ class sdlwindow : public hostbackend {
       t += settings().language == runsettings::russian ? " \u043f\u0430\u0443\u0437\u0430 / paused" : " paused";
     if (recording()) t += " \u25cf rec";
     SDL_SetWindowTitle(window, t.c_str());
+    remark();
   }
 
   // The largest 4:3 picture in the output, centred, its sides rounded to the
@@ -264,11 +328,20 @@ class sdlwindow : public hostbackend {
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) show(true);
         break;
       case SDL_KEYDOWN:
+        // Pause toggles the halt: a key held down halts or resumes once.
+        if (e.key.repeat && pausekey(e.key.keysym)) break;
         if (!hotkey(e.key.keysym)) keydown(e.key.keysym);
         break;
       case SDL_TEXTINPUT: typed(e.text.text); break;
       default: break;
     }
+  }
+
+  // Pause, or Ctrl+F9 for keyboards without it (Ctrl+Pause is Ctrl+Break).
+  static bool pausekey(const SDL_Keysym& k) {
+    bool ctrl = k.mod & KMOD_CTRL, alt = k.mod & KMOD_ALT;
+    if (k.scancode == SDL_SCANCODE_PAUSE || k.sym == SDLK_PAUSE) return !ctrl;
+    return k.sym == SDLK_F9 && ctrl && !alt;
   }
 
   void keydown(const SDL_Keysym& k) {
@@ -312,13 +385,16 @@ class sdlwindow : public hostbackend {
         retitle(pace);  // the sound or the pace it shows
         return true;
       }
-    // The window's own: the picture as PNG, the recording as GIF.
+    // The window's own: the picture as PNG, the recording as GIF; and Ctrl+F9.
     switch (k.sym) {
       case SDLK_F5: screenshot(); return true;
       case SDLK_F7:
         recordtoggle(numberedfile(name, "gif"));
         retitle(pace);
         return true;
+      // The second Pause key, for keyboards without one; the title and the
+      // marks change at the halt, as for Pause.
+      case SDLK_F9: controldo(control::pause, pace, setpace); return true;
       default: return false;
     }
   }
@@ -364,6 +440,7 @@ class sdlwindow : public hostbackend {
   int pace = 0;  // the pace the title shows
   SDL_Window* window = nullptr;
   int shownw = 0, shownh = 0;  // the surface's size when last shown
+  int drawnmarks = 0;          // the marks drawn over it
   bool fullscreen = false;
   int keptx = 0, kepty = 0, keptw = 640, kepth = 480;  // the window before fullscreen (no window manager)
   framepicture frame, shown;      // the picture now and as last shown

@@ -36,9 +36,13 @@ bool breakpending() {
 }
 
 // Keys typed after Pause belong to the halt, even before the PC has come to
-// its present and stopped.
+// its present and stopped. Pause again is a key of the halt: one that resumes
+// (not a space), swallowed as the others are.
 void keypause() {
-  if (halted) return;
+  if (halted) {
+    halt.push_back(std::string(1, '\0') + '\xff');
+    return;
+  }
   pauseseen = halted = true;
 }
 

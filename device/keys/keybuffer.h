@@ -3,7 +3,7 @@
 // fill it; keyboard.h is the program's side that reads it by polling.
 //
 // The Pause key travels as a flag too, as on a PC, where it halts the machine
-// until the next key. From Pause until the host resumes the PC, keys go to the
+// until the next key; here Pause again is such a key. From Pause until the host resumes the PC, keys go to the
 // halt (keyhalttake) and not into the buffer, so what was typed before stays for
 // the program.
 #pragma once
@@ -15,7 +15,7 @@ bool keywaiting();                  // a key is in the buffer
 void keyflush();                    // empty the buffer
 bool breakpending();                // Ctrl+Break seen since the last call (and clears it)
 
-void keypause();                    // the Pause key: the PC is to halt (ignored while halted)
+void keypause();                    // the Pause key: the PC is to halt (while halted: to resume)
 bool pausepending();                // Pause pressed and not yet taken (clears it)
 void keyresume();                   // the host lets the PC run on: keys to the buffer again
 bool keyhalted();                   // from Pause to keyresume

@@ -8,6 +8,8 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -91,8 +93,47 @@ static void callback(void*, Uint8* stream, int bytes) {
   }
 }
 
+// Standard error held aside while the device is sought: the sound libraries
+// beneath SDL (ALSA's among them) print their own lines on the way to failing,
+// before the one line that says so. Kept when the device opens, dropped when
+// it does not.
+namespace {
+class errorsheld {
+ public:
+  errorsheld() {
+    std::fflush(stderr);
+    held = std::tmpfile();
+    if (held) kept = dup(STDERR_FILENO);
+    if (kept >= 0 && dup2(fileno(held), STDERR_FILENO) < 0) close(kept), kept = -1;
+  }
+  ~errorsheld() { release(false); }
+  // Standard error back; what was said meanwhile passed on or not.
+  void release(bool passon) {
+    if (kept >= 0) {
+      std::fflush(stderr);
+      dup2(kept, STDERR_FILENO);
+      close(kept);
+      kept = -1;
+      if (passon) {
+        std::rewind(held);
+        char buf[4096];
+        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, held)) > 0;) std::fwrite(buf, 1, n, stderr);
+        std::fflush(stderr);
+      }
+    }
+    if (held) std::fclose(held), held = nullptr;
+  }
+
+ private:
+  std::FILE* held = nullptr;
+  int kept = -1;
+};
+}  // namespace
+
 bool audioopen() {
+  errorsheld quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    quiet.release(false);
     std::fprintf(stderr, "sound: no audio (%s); music plays silently\n", SDL_GetError());
     return false;
   }
@@ -105,11 +146,13 @@ bool audioopen() {
   want.callback = callback;
   device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (device == 0) {
+    quiet.release(false);
     std::fprintf(stderr, "sound: no audio device (%s); music plays silently\n", SDL_GetError());
     SDL_DelEventWatch(onremoved, nullptr);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
+  quiet.release(true);
   rate = have.freq;
   SDL_PauseAudioDevice(device, 0);
   return true;

@@ -4,8 +4,11 @@
 // key halts it (nothing drawn, the page and its title say "пауза / paused"),
 // Space shows one drawn state more, another key resumes it and never reaches the
 // search; the pause button and the touch keys do the same; the record button and
-// Ctrl+F7 give a WebM download with the sound's track. In the music example a
-// halt calls the tones back and hands the rest on after it.
+// Ctrl+F7 give a WebM download with the sound's track. Pause again goes on, and
+// Ctrl+F9 is Pause too, never a key of the search. The display marks the halt
+// and the recording in its picture's corner; the frame (the screenshots' and
+// the recordings' source) never has the marks. In the music example a halt
+// calls the tones back and hands the rest on after it.
 'use strict';
 const path = require('path');
 const fs = require('fs');
@@ -14,6 +17,33 @@ const { pngpixels } = require('./pngpixels');
 
 const fail = (why) => { console.log('FAIL ' + why); process.exitCode = 1; };
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// The marks in a canvas's picture ("halted", "recording", both or "none"): the
+// display's picture is its largest 4:3 rectangle, the frame's the whole of it;
+// black squares of a sixteenth of its height in the top right-hand corner.
+function marksIn(id) {
+  const d = document.getElementById(id), c = d.getContext('2d');
+  let x = 0, y = 0, w = d.width, h = d.height;
+  if (id === 'display') {
+    w = d.width * 3 <= d.height * 4 ? d.width : Math.floor(d.height * 4 / 3);
+    h = Math.floor(w * 3 / 4);
+    x = Math.floor((d.width - w) / 2);
+    y = Math.floor((d.height - h) / 2);
+  }
+  const side = Math.max(12, Math.floor(h / 16)), gap = Math.floor(side / 3);
+  const top = y + gap, right = x + w - gap, mid = top + Math.floor(side / 2), bar = Math.floor(side / 5);
+  const at = (px, py) => Array.from(c.getImageData(px, py, 1, 1).data.slice(0, 3)).join(',');
+  const black = '0,0,0', white = '255,255,255', red = '255,0,0';
+  const square = (left) => [1, side - 2].every((dx) => [1, side - 2].every((dy) => at(left + dx, top + dy) === black));
+  const found = [];
+  let left = right - side;
+  if (square(left) && at(left + bar + (bar >> 1), mid) === white &&
+      at(left + side - 2 * bar + (bar >> 1), mid) === white && at(left + (side >> 1), mid) === black)
+    found.push('halted');
+  left = right - 2 * side - gap;
+  if (square(left) && at(left + (side >> 1), mid) === red) found.push('recording');
+  return found.join(' ') || 'none';
+}
 
 async function until(what, test, ms = 10000) {
   for (const end = Date.now() + ms; Date.now() < end; await sleep(50)) if (test(await what())) return true;
@@ -37,6 +67,19 @@ async function until(what, test, ms = 10000) {
     const title = () => page.title();
     const frame = async () => (await frameBytes(page)).toString('base64');
     const isPaused = async () => (await state()).includes('пауза / paused');
+    const marks = () => page.evaluate(marksIn, 'display');
+    const frameMarks = () => page.evaluate(marksIn, 'frame');
+    const marked = async (want, why) => {
+      if (!(await until(marks, (m) => m === want))) fail(why + ': the display marks ' + (await marks()) + ', not ' + want);
+    };
+    // The search goes on: new drawn states, the program still running.
+    const goesOn = async (why) => {
+      for (let i = 0; i < 2; ++i) {
+        const f = await frame();
+        if (!(await until(frame, (g) => g !== f, 3000))) return fail(why + ': the search did not go on');
+      }
+      if (await page.evaluate(() => minsurf.ended())) fail(why + ': the program ended');
+    };
     // Keys typed before the title waits would go to the banner's one poll.
     const title0 = pngpixels(fs.readFileSync(titleShot));
     const showsTitle = async () => {
@@ -54,8 +97,11 @@ async function until(what, test, ms = 10000) {
     await sleep(500);
 
     // The Pause key.
+    await marked('none', 'running');
     await page.keyboard.press('Pause');
     if (!(await until(isPaused, (p) => p))) fail('Pause: the page does not say paused: ' + (await state()));
+    await marked('halted', 'Pause');
+    if ((await frameMarks()) !== 'none') fail('marks in the frame: ' + (await frameMarks()));
     if (!(await title()).includes('пауза / paused')) fail('title: ' + (await title()));
     await sleep(200);
     const halted = await frame();
@@ -82,6 +128,39 @@ async function until(what, test, ms = 10000) {
     if (!(await page.$eval('#pause', (e) => e.textContent)).includes('Go on')) fail('the pause button is not "Go on"');
     await page.click('#pause');
     if (!(await until(isPaused, (p) => !p))) fail('the pause button did not resume');
+
+    // Pause again goes on, swallowed; Ctrl+F9 halts and goes on as Pause does.
+    const ctrlF9 = async () => {
+      await page.keyboard.down('Control');
+      await page.keyboard.press('F9');
+      await page.keyboard.up('Control');
+    };
+    await page.keyboard.press('Pause');
+    if (!(await until(isPaused, (p) => p))) fail('Pause did not halt again');
+    await sleep(300);
+    await page.keyboard.press('Pause');
+    if (!(await until(isPaused, (p) => !p))) fail('Pause again did not resume');
+    await marked('none', 'Pause again');
+    await goesOn('Pause again');
+    await ctrlF9();
+    if (!(await until(isPaused, (p) => p))) fail('Ctrl+F9 did not halt');
+    await marked('halted', 'Ctrl+F9');
+    await sleep(300);
+    await ctrlF9();
+    if (!(await until(isPaused, (p) => !p))) fail('Ctrl+F9 again did not resume');
+    await goesOn('Ctrl+F9');
+    // Pause held down (the keyboard repeats it) halts once.
+    await page.keyboard.down('Pause');
+    for (let i = 0; i < 5; ++i) {
+      await sleep(50);
+      await page.keyboard.down('Pause');
+    }
+    await page.keyboard.up('Pause');
+    if (!(await until(isPaused, (p) => p))) fail('Pause held down did not halt');
+    await sleep(500);
+    if (!(await isPaused())) fail('Pause held down halted and resumed');
+    await page.keyboard.press('KeyA');
+    if (!(await until(isPaused, (p) => !p))) fail('a key did not resume after Pause held down');
 
     // The touch screen's pause key (?touch=1 shows the keys): Pause, then a
     // step each tap while halted; another key goes on.
@@ -119,6 +198,12 @@ async function until(what, test, ms = 10000) {
     // Recording: the button, then Ctrl+F7 to stop; a WebM download with sound.
     await page.click('#record');
     if (!(await until(state, (s) => s.includes('● rec')))) fail('recording: ' + (await state()));
+    await marked('recording', 'recording');
+    await page.keyboard.press('Pause');
+    await marked('halted recording', 'paused while recording');
+    if ((await frameMarks()) !== 'none') fail('marks in the frame while recording: ' + (await frameMarks()));
+    await page.keyboard.press('Pause');
+    await marked('recording', 'going on while recording');
     const tracks = await page.evaluate(() => minsurf.recordingTracks());
     await sleep(1500);
     await page.keyboard.down('Control');
@@ -135,6 +220,7 @@ async function until(what, test, ms = 10000) {
     if (!rec || rec.name !== 'minsurf-001.webm' || !rec.ebml || rec.size < 1000) fail('the recording: ' + JSON.stringify(rec));
     if (!tracks || tracks.video !== 1 || tracks.audio !== 1) fail('recorded tracks: ' + JSON.stringify(tracks));
     if ((await state()).includes('rec')) fail('still recording: ' + (await state()));
+    await marked('none', 'the recording stopped');
 
     // The music example: a halt calls the tones back, nothing is handed on
     // while it lasts, and the rest follows after it.

@@ -6,7 +6,9 @@
 // alone (touch events through the browser's input pipeline) ending with the
 // native last frame and status; each tap typing its key once, a double tap
 // twice; a double tap zooming nothing (headless Chromium zooms on none, so the
-// touch-action that keeps a phone from it is checked as well); the phone turned
+// touch-action that keeps a phone from it is checked as well); upright the help
+// under the keys and no empty room left under it; the pause key's sign drawn
+// (no font needed); the phone turned
 // in the middle of the session; the sound starting at the first tap under the browsers'
 // rule for audio (a context may start only after a user activation, which a
 // finger's release gives and its press does not). Screenshots of the layout go
@@ -100,7 +102,7 @@ function geometry() {
   const buttons = [...document.querySelectorAll('#keys button')].filter(shown)
     .map((b) => ({ aria: b.dataset.key, ...rect(b) }));
   const others = {};
-  for (const id of ['menu', 'notice', 'help', 'helpkey', 'controls', 'end', 'restart', 'sound', 'slower', 'faster', 'shot',
+  for (const id of ['menu', 'notice', 'help', 'keyline', 'helpkey', 'controls', 'end', 'restart', 'sound', 'slower', 'faster', 'shot',
     'fullscreen', 'language', 'lesson'])
     others[id] = shown(document.getElementById(id)) ? rect(document.getElementById(id)) : null;
   return {
@@ -110,6 +112,12 @@ function geometry() {
     width: innerWidth, height: innerHeight,
     scrollWidth: document.scrollingElement.scrollWidth, scrollHeight: document.scrollingElement.scrollHeight,
     scale: visualViewport.scale, picture, hits, buttons, others, display: rect(display),
+    keyline: (document.getElementById('keyline') || {}).textContent || '',
+    pauseSign: (() => {
+      const b = document.querySelector('#keys button[data-key="Pause"]');
+      const svg = b && b.querySelector('svg');
+      return !!svg && svg.getBoundingClientRect().width >= 12 && b.firstChild === svg;
+    })(),
   };
 }
 
@@ -211,7 +219,16 @@ const sharp = (name) => ({ ...KnownDevices[name], viewport: { ...KnownDevices[na
         const name = screen + (upright ? '' : ' landscape');
         const page = await open(browser, base, name, 'fps=0');
         const g = await page.evaluate(geometry);
-        checkLayout(name, g, upright, ['menu', 'notice']);
+        checkLayout(name, g, upright, upright ? ['menu', 'notice', 'keyline'] : ['menu', 'notice']);
+        // Upright the height under the picture is the keys' and the help's
+        // first lines': less than a key's height is left empty at the bottom.
+        if (upright && g.others.keyline) {
+          const left = g.height - (g.others.keyline.y + g.others.keyline.h);
+          if (left > 64) fail(`${name}: ${left.toFixed(0)} px left empty under the help's lines`);
+          if (!/Enter/.test(g.keyline)) fail(`${name}: the help's lines say "${g.keyline}"`);
+        }
+        // The pause key's sign is drawn, not a character a font may lack.
+        if (!g.pauseSign) fail(name + ': the pause key has no drawn sign');
         const labels = g.buttons.map((b) => b.aria).sort();
         if (labels.join() !== [...LABELS].sort().join()) fail(name + ': the keys are ' + labels.join(' '));
         if (screen === 'Galaxy S5')
