@@ -35,6 +35,7 @@ flock 9
 emcmake cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release >"$build/.configure.log" 2>&1 ||
   { cat "$build/.configure.log" >&2; exit 1; }
 cmake --build "$build" -j "$(nproc)" >"$build/.build.log" 2>&1 || { cat "$build/.build.log" >&2; exit 1; }
-for f in minsurf.js minsurf.wasm minsurf-study.js minsurf-study.wasm page-files.txt $(cat "$build/page-files.txt" 2>/dev/null); do
+for f in minsurf.js minsurf.wasm minsurf-study.js minsurf-study.wasm page-files.txt site-files.txt \
+  $(cat "$build/page-files.txt" "$build/site-files.txt" 2>/dev/null); do
   [ -s "$build/$f" ] || { echo "the web build made no $f" >&2; exit 1; }
 done

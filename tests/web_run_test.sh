@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # ./run --web builds the page and serves it on 127.0.0.1 at the address it
-# prints; two may run at once, each on a port of its own.
+# prints; two may run at once, each on a port of its own; every file with its type.
 set -uo pipefail
 build=$(cd "$1" && pwd)
 src=$(cd "$2" && pwd)
@@ -29,4 +29,19 @@ for a in "$a1" "$a2"; do
   fetch "$a" | grep -q '<script src="page.js">' || { echo "FAIL: $a does not serve the page"; exit 1; }
   cmp <(fetch "${a}minsurf.wasm") "$web/minsurf.wasm" || { echo "FAIL: $a serves another minsurf.wasm"; exit 1; }
 done
+# Each kind of file the site lists with the type the browser needs of it (the
+# browser refuses a worker of another type; the WebAssembly loads faster so).
+typeof() { python3 -c 'import sys, urllib.request; print(urllib.request.urlopen(sys.argv[1], timeout=10).headers.get("Content-Type", ""))' "$1"; }
+while read -r file want; do
+  grep -qx "$file" "$web/site-files.txt" || { echo "FAIL: site-files.txt lists no $file"; exit 1; }
+  got=$(typeof "$a1$file")
+  [[ "$got" == "$want"* ]] || { echo "FAIL: $file served as \"$got\", not $want"; exit 1; }
+done <<'TYPES'
+index.html text/html
+page.css text/css
+sw.js text/javascript
+minsurf.wasm application/wasm
+manifest.webmanifest application/manifest+json
+minsurf-192.png image/png
+TYPES
 echo "ok: ./run --web serves the page at $a1 and $a2"

@@ -8,6 +8,7 @@
 //   page-controls.js   the buttons, the pace, pause and the recording's state
 //   page-speech.js     what a screen reader hears: the live region
 //   page-downloads.js  the screenshot, recordings, the files the program wrote, SVG
+//   page-install.js    the service worker (offline after one visit), the install button
 //   page.js            the program's side: its start, its waits and its end
 // They share one object, window.minsurfPage; this first one makes it.
 'use strict';

@@ -45,6 +45,7 @@ list(FILTER APP_CORE_SOURCES EXCLUDE REGEX "/(main|display)\\.cpp$")
 web_program(baresearch ${CMAKE_SOURCE_DIR}/bench/web/baresearch.cpp
   ${CMAKE_SOURCE_DIR}/tests/support/recorddisplay.cpp ${APP_CORE_SOURCES})
 target_link_libraries(baresearch PRIVATE tolm)
+set_target_properties(baresearch PROPERTIES MINSURF_NOT_SERVED TRUE)  # no part of the page
 foreach(name banner plot keys music)
   if(EXISTS ${CMAKE_SOURCE_DIR}/examples/${name}.cpp)
     web_program(${name} ${CMAKE_SOURCE_DIR}/examples/${name}.cpp)
@@ -77,11 +78,13 @@ target_link_options(minsurf-study PRIVATE -O2 -fexceptions -sMODULARIZE -sEXPORT
   "-sEXPORTED_RUNTIME_METHODS=['FS','callMain']")
 
 # Our own page beside the programs: every file of it, named here once (the
-# scripts in the order index.html loads them, then the lesson's worker). The
-# page's help panel shows the version.
+# scripts in the order index.html loads them, then the lesson's worker, the
+# manifest and the icons, made by tools/webicons.py). The page's help panel
+# shows the version.
 set(WEB_PAGE_FILES index.html page.css touch.css lesson.css page-language.js touch.js
   page-display.js page-keys.js page-sound.js page-controls.js page-speech.js page-downloads.js
-  page-texts.js page-lesson.js page.js lesson-worker.js)
+  page-texts.js page-lesson.js page-install.js page.js lesson-worker.js
+  manifest.webmanifest minsurf-192.png minsurf-512.png minsurf-maskable.png)
 foreach(file ${WEB_PAGE_FILES})
   if(file STREQUAL "index.html")
     configure_file(${CMAKE_SOURCE_DIR}/web/${file} ${CMAKE_BINARY_DIR}/${file} @ONLY)
@@ -92,3 +95,32 @@ endforeach()
 # Their names, one a line, for what needs the whole page (scripts/webbuild.sh checks them).
 list(JOIN WEB_PAGE_FILES "\n" WEB_PAGE_LINES)
 file(WRITE ${CMAKE_BINARY_DIR}/page-files.txt "${WEB_PAGE_LINES}\n")
+
+# The site: the page's files and every program built here (NAME.js and
+# NAME.wasm of each executable but those marked MINSURF_NOT_SERVED), gathered
+# when this folder is done, so that a file or a program added anywhere above
+# joins it. Once they are built, web/offline.cmake writes site-files.txt (the
+# whole list, for a static host) and the service worker that caches it.
+function(web_site)
+  set(files ${WEB_PAGE_FILES})
+  set(programs "")
+  get_property(targets DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    get_target_property(apart ${target} MINSURF_NOT_SERVED)
+    if(type STREQUAL "EXECUTABLE" AND NOT apart)
+      list(APPEND files ${target}.js ${target}.wasm)
+      list(APPEND programs ${target})
+    endif()
+  endforeach()
+  list(TRANSFORM WEB_PAGE_FILES PREPEND ${CMAKE_BINARY_DIR}/ OUTPUT_VARIABLE page)
+  list(JOIN files "," listed)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/sw.js ${CMAKE_BINARY_DIR}/site-files.txt
+    COMMAND ${CMAKE_COMMAND} -DWEB_DIR=${CMAKE_BINARY_DIR} -DWEB_VERSION=${PROJECT_VERSION}
+      -DWEB_FILES=${listed} -DWEB_TEMPLATE=${CMAKE_SOURCE_DIR}/web/sw.js -P ${CMAKE_SOURCE_DIR}/web/offline.cmake
+    COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/sw.js ${CMAKE_BINARY_DIR}/site-files.txt
+    DEPENDS ${page} ${programs} ${CMAKE_SOURCE_DIR}/web/sw.js ${CMAKE_SOURCE_DIR}/web/offline.cmake
+    COMMENT "The service worker and the site's list of files" VERBATIM)
+  add_custom_target(site ALL DEPENDS ${CMAKE_BINARY_DIR}/sw.js)
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL web_site)
