@@ -40,6 +40,8 @@
     if (asked) asked.prompt();
     P.display.focus();
   });
-  const controls = document.getElementById('controls');
-  controls.insertBefore(button, document.getElementById('state'));
+  // Before the state words, among the controls (on a touch screen in the menu's
+  // line, beside the language's switch: web/touch.js moves them there).
+  const state = document.getElementById('state');
+  state.parentNode.insertBefore(button, state);
 })(window.minsurfPage);

@@ -73,32 +73,52 @@ self.addEventListener('message', (event) => {
   else if (event.data === 'build' && event.ports[0]) event.ports[0].postMessage(BUILD);
 });
 
+// The cache this worker serves from: its own, or, once it has handed the page
+// over to a newer build (below), that build's, for every page from then on
+// until the newer worker takes over (the browser may keep this one a while).
+// The handing over is noted in its own cache too, for this worker started anew.
+const HANDED = SCOPE + '.handed-over';
+let serving = null;
+async function servingCache() {
+  if (serving === null) {
+    const note = await caches.match(HANDED, { cacheName: CACHE });
+    serving = note ? await note.text() : CACHE;
+  }
+  return serving;
+}
+
 async function fromCache(name, request) {
-  const hit = await caches.match(SCOPE + name, { cacheName: CACHE });
+  const hit = await caches.match(SCOPE + name, { cacheName: await servingCache() });
   return hit || fetch(request);
 }
 
-// A visit to the page while a newer build waits: that build starts now and the
-// page comes from its cache (the page's files then come from its worker).
-async function visit(request) {
+// The build of a worker, as it says it.
+function buildOf(worker) {
+  return new Promise((resolve) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = (e) => resolve(e.data);
+    worker.postMessage('build', [channel.port2]);
+    setTimeout(() => resolve(null), 3000);
+  });
+}
+
+// A visit to the page while a newer build waits, installed whole: the page
+// comes from that build's cache and so do its files from now on; the newer
+// worker, told to start now, takes over once this one has answered.
+async function visit(event) {
   const waiting = self.registration.waiting;
-  if (waiting) {
-    const started = new Promise((resolve) => {
-      const done = () => { if (waiting.state === 'activated' || waiting.state === 'redundant') resolve(); };
-      waiting.addEventListener('statechange', done);
-      setTimeout(resolve, 10000);
-      done();
-    });
-    waiting.postMessage('take over');
-    await started;
-    if (waiting.state === 'activated') {
-      for (const name of (await caches.keys()).filter((n) => n.startsWith(PREFIX) && n !== CACHE)) {
-        const hit = await caches.match(SCOPE + PAGE, { cacheName: name });
-        if (hit) return hit;
-      }
+  const build = waiting && await buildOf(waiting);
+  if (build) {
+    const cacheName = PREFIX + build;
+    const hit = await caches.match(SCOPE + PAGE, { cacheName });
+    if (hit) {
+      serving = cacheName;
+      await (await caches.open(CACHE)).put(HANDED, new Response(cacheName));
+      waiting.postMessage('take over');
+      return hit;
     }
   }
-  return fromCache(PAGE, request);
+  return fromCache(PAGE, event.request);
 }
 
 self.addEventListener('fetch', (event) => {
@@ -106,6 +126,6 @@ self.addEventListener('fetch', (event) => {
   if (request.method !== 'GET' || !request.url.startsWith(SCOPE)) return;
   const url = new URL(request.url);
   const name = (url.origin + url.pathname).slice(SCOPE.length);
-  if (request.mode === 'navigate' && (name === '' || name === PAGE)) event.respondWith(visit(request));
+  if (request.mode === 'navigate' && (name === '' || name === PAGE)) event.respondWith(visit(event));
   else if (FILES.includes(name)) event.respondWith(fromCache(name, request));
 });

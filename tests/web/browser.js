@@ -9,7 +9,8 @@ const puppeteer = require('puppeteer-core');
 
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
-  '.wasm': 'application/wasm', '.png': 'image/png',
+  '.wasm': 'application/wasm', '.png': 'image/png', '.webmanifest': 'application/manifest+json',
+  '.svg': 'image/svg+xml', '.txt': 'text/plain; charset=utf-8',
 };
 
 // Serve dir on 127.0.0.1 at a free port; resolves to {server, base}.
@@ -35,11 +36,14 @@ function chromiumPath() {
   return null;
 }
 
-async function launch() {
+// options: userDataDir (a profile kept between launches), args (more of Chromium's).
+async function launch(options = {}) {
   return puppeteer.launch({
     executablePath: chromiumPath(),
     headless: true,
-    args: ['--no-sandbox', '--disable-dev-shm-usage', '--autoplay-policy=no-user-gesture-required', '--mute-audio'],
+    userDataDir: options.userDataDir,
+    args: ['--no-sandbox', '--disable-dev-shm-usage', '--autoplay-policy=no-user-gesture-required', '--mute-audio',
+      ...(options.args || [])],
   });
 }
 
@@ -56,4 +60,4 @@ async function frameBytes(page) {
   return Buffer.from(url.split(',')[1], 'base64');
 }
 
-module.exports = { serve, launch, chromiumPath, waitStatus, frameBytes };
+module.exports = { types, serve, launch, chromiumPath, waitStatus, frameBytes };

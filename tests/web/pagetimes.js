@@ -18,6 +18,7 @@ const { serve, launch, waitStatus } = require('./browser');
     for (let r = 0; r < Number(runs); ++r) {
       const page = await browser.newPage();
       await page.setCacheEnabled(false);
+      await page.setBypassServiceWorker(true);  // from the server each time, not the page's own cache
       await page.goto(base + 'index.html');
       await page.waitForFunction(() => window.minsurf && minsurf.page.firstWait > 0, { timeout: 60000, polling: 10 });
       times.title.push(await page.evaluate(() => minsurf.page.firstWait));
