@@ -37,7 +37,8 @@ worker() {  # worker SITE: its sw.js and site-files.txt as the build writes them
 }
 changed() {  # changed FROM TO: TO is FROM with its page marked "build TO"
   cp -r "$dir/$1" "$dir/$2"
-  echo "<!-- build $2 -->" >>"$dir/$2/index.html"
+  sed -i '/<meta name="build"/d' "$dir/$2/index.html"
+  sed -i "s|</head>|<meta name=\"build\" content=\"$2\">\n</head>|" "$dir/$2/index.html"
 }
 changed a b && worker b
 changed b c && worker c && rm "$dir/c/gi2svg.wasm"

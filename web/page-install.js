@@ -1,7 +1,8 @@
 // The page as an application. Its service worker (sw.js, made by the build
 // from web/sw.js) keeps every file of the page after one visit, so that later
 // visits need no network; browsers allow one over HTTPS and from this machine
-// (localhost) only, elsewhere the page goes on without it. Where the browser
+// (localhost) only, elsewhere the page goes on without it. A new build on the
+// host comes with the next visit and is the page from the visit after. Where the browser
 // offers to install the page (the manifest, manifest.webmanifest, names it and
 // its icons), an "Install" button among the controls asks it; hidden where
 // none is offered and once the page is installed.
@@ -9,11 +10,47 @@
 (function (P) {
   const say = window.minsurfLanguage.say;
 
-  if ('serviceWorker' in navigator && window.isSecureContext && /^https?:$/.test(location.protocol)) {
+  const workers = navigator.serviceWorker;
+  if (workers && window.isSecureContext && /^https?:$/.test(location.protocol)) {
+    // A newer build, installed whole, starts once this page has all its files
+    // (the program's WebAssembly in): from then on the page's worker is that
+    // build's, and what the page fetches later (gi2svg's pair) is that build's.
+    const programIn = new Promise((resolve) => {
+      const wasm = (entry) => entry.name.replace(/[?#].*/, '').endsWith('/' + P.program + '.wasm');
+      new PerformanceObserver((list, observer) => {
+        if (list.getEntries().some(wasm)) {
+          observer.disconnect();
+          resolve();
+        }
+      }).observe({ type: 'resource', buffered: true });
+    });
+    const installed = (worker) => {
+      if (worker.state === 'installed' && workers.controller) programIn.then(() => worker.postMessage('take over'));
+    };
+    const watch = (worker) => {
+      if (!worker) return;
+      installed(worker);
+      worker.addEventListener('statechange', () => installed(worker));
+    };
     // After the page's own loading: the worker then fetches the same files anew.
     window.addEventListener('load', () => {
-      navigator.serviceWorker.register('sw.js').catch((e) => console.warn('no service worker: ' + e.message));
+      workers.register('sw.js').then((registration) => {
+        watch(registration.waiting);
+        watch(registration.installing);
+        registration.addEventListener('updatefound', () => watch(registration.installing));
+      }).catch((e) => console.warn('no service worker: ' + e.message));
     }, { once: true });
+
+    // Opened while such a build waits, this page is still the build before:
+    // once the newer one has started the page loads again from it, unless
+    // someone has used it meanwhile (then it goes on as it is).
+    let used = false;
+    for (const kind of ['keydown', 'pointerdown'])
+      window.addEventListener(kind, (e) => { if (e.isTrusted) used = true; }, true);
+    workers.getRegistration().then((registration) => {
+      if (registration && registration.waiting && workers.controller)
+        workers.addEventListener('controllerchange', () => { if (!used) location.reload(); }, { once: true });
+    }).catch(() => {});
   }
 
   const button = document.createElement('button');

@@ -10,9 +10,11 @@
 // as it was. The page and its programs therefore always come from one build.
 // Activate: the caches of older builds go. Fetch: the page (any query: it is
 // read by the page itself) and its files from the cache, online or not;
-// anything else from the network. A newer build, once installed, waits; the
-// next visit to the page starts it (that visit's page is already the new
-// build's) - the visit that installed it keeps the build it began with.
+// anything else from the network. A newer build, once installed, waits until
+// a page of the one before has all its files and tells it to start ('take
+// over'); it starts when the browser lets the older worker go, and the next
+// visit is that build's (web/page-install.js: a visit opened before it starts
+// loads again from it once it has).
 'use strict';
 const HASH = '@WEB_HASH@';
 const BUILD = '@WEB_VERSION@-' + HASH.slice(0, 16);
@@ -63,8 +65,8 @@ self.addEventListener('activate', (event) => event.waitUntil((async () => {
     }
   }
   // The first build here takes the page that installed it at once (its later
-  // files, gi2svg's, then come from the cache too); a newer one starts with a
-  // page of its own (below).
+  // files, gi2svg's, then come from the cache too); a newer one takes the
+  // pages of the one before when one of them tells it to (web/page-install.js).
   if (!older) await self.clients.claim();
 })()));
 
@@ -73,52 +75,9 @@ self.addEventListener('message', (event) => {
   else if (event.data === 'build' && event.ports[0]) event.ports[0].postMessage(BUILD);
 });
 
-// The cache this worker serves from: its own, or, once it has handed the page
-// over to a newer build (below), that build's, for every page from then on
-// until the newer worker takes over (the browser may keep this one a while).
-// The handing over is noted in its own cache too, for this worker started anew.
-const HANDED = SCOPE + '.handed-over';
-let serving = null;
-async function servingCache() {
-  if (serving === null) {
-    const note = await caches.match(HANDED, { cacheName: CACHE });
-    serving = note ? await note.text() : CACHE;
-  }
-  return serving;
-}
-
 async function fromCache(name, request) {
-  const hit = await caches.match(SCOPE + name, { cacheName: await servingCache() });
+  const hit = await caches.match(SCOPE + name, { cacheName: CACHE });
   return hit || fetch(request);
-}
-
-// The build of a worker, as it says it.
-function buildOf(worker) {
-  return new Promise((resolve) => {
-    const channel = new MessageChannel();
-    channel.port1.onmessage = (e) => resolve(e.data);
-    worker.postMessage('build', [channel.port2]);
-    setTimeout(() => resolve(null), 3000);
-  });
-}
-
-// A visit to the page while a newer build waits, installed whole: the page
-// comes from that build's cache and so do its files from now on; the newer
-// worker, told to start now, takes over once this one has answered.
-async function visit(event) {
-  const waiting = self.registration.waiting;
-  const build = waiting && await buildOf(waiting);
-  if (build) {
-    const cacheName = PREFIX + build;
-    const hit = await caches.match(SCOPE + PAGE, { cacheName });
-    if (hit) {
-      serving = cacheName;
-      await (await caches.open(CACHE)).put(HANDED, new Response(cacheName));
-      waiting.postMessage('take over');
-      return hit;
-    }
-  }
-  return fromCache(PAGE, event.request);
 }
 
 self.addEventListener('fetch', (event) => {
@@ -126,6 +85,6 @@ self.addEventListener('fetch', (event) => {
   if (request.method !== 'GET' || !request.url.startsWith(SCOPE)) return;
   const url = new URL(request.url);
   const name = (url.origin + url.pathname).slice(SCOPE.length);
-  if (request.mode === 'navigate' && (name === '' || name === PAGE)) event.respondWith(visit(event));
+  if (request.mode === 'navigate' && (name === '' || name === PAGE)) event.respondWith(fromCache(PAGE, request));
   else if (FILES.includes(name)) event.respondWith(fromCache(name, request));
 });

@@ -13,9 +13,10 @@ const types = {
   '.svg': 'image/svg+xml', '.txt': 'text/plain; charset=utf-8',
 };
 
-// Serve dir on 127.0.0.1 at a free port; resolves to {server, base}.
-function serve(dir) {
-  const server = http.createServer((req, res) => {
+// The answers of a static server over the folder folderOf() names.
+function files(folderOf) {
+  return (req, res) => {
+    const dir = folderOf();
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
     const file = path.join(dir, path.normalize(name));
     if (!file.startsWith(dir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
@@ -25,7 +26,12 @@ function serve(dir) {
     }
     res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
     fs.createReadStream(file).pipe(res);
-  });
+  };
+}
+
+// Serve dir on 127.0.0.1 at a free port; resolves to {server, base}.
+function serve(dir) {
+  const server = http.createServer(files(() => dir));
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () =>
     resolve({ server, base: 'http://127.0.0.1:' + server.address().port + '/' })));
 }
@@ -60,4 +66,4 @@ async function frameBytes(page) {
   return Buffer.from(url.split(',')[1], 'base64');
 }
 
-module.exports = { types, serve, launch, chromiumPath, waitStatus, frameBytes };
+module.exports = { files, serve, launch, chromiumPath, waitStatus, frameBytes };

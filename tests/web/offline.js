@@ -11,7 +11,7 @@
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
-const { types, launch, waitStatus, frameBytes } = require('./browser');
+const { files, launch, waitStatus, frameBytes } = require('./browser');
 const { pngpixels } = require('./pngpixels');
 
 const [dir, session, plot] = process.argv.slice(2);
@@ -28,23 +28,12 @@ const lines = (file) => fs.readFileSync(file, 'utf8').split('\n').filter((l) => 
 function host() {
   let folder = null, server = null, port = 0;
   const sockets = new Set();
-  const handle = (req, res) => {
-    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
-    const file = path.join(folder, path.normalize(name));
-    if (!file.startsWith(folder) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      res.writeHead(404);
-      res.end();
-      return;
-    }
-    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-    fs.createReadStream(file).pipe(res);
-  };
   return {
     get base() { return 'http://127.0.0.1:' + port + '/'; },
     port: () => port,
     start(site) {
       folder = path.join(dir, site);
-      server = http.createServer(handle);
+      server = http.createServer(files(() => folder));
       server.on('connection', (s) => { sockets.add(s); s.on('close', () => sockets.delete(s)); });
       return new Promise((resolve) => server.listen(port, '127.0.0.1', () => { port = server.address().port; resolve(); }));
     },
@@ -116,11 +105,13 @@ async function state(page) {
   });
 }
 
-// The page's caches are the one of BUILD, holding every file of the site but the worker.
-function holdsSite(s, site, base) {
+// The page's caches are the one of the site's build (alone, or among others),
+// holding every file of the site but the worker.
+function holdsSite(s, site, base, alone = true) {
   const name = 'minsurf ' + base + ' ' + buildOf(site);
   const names = Object.keys(s.caches);
-  if (names.length !== 1 || names[0] !== name) return 'caches ' + JSON.stringify(names) + ', not ["' + name + '"]';
+  if (alone ? names.length !== 1 || names[0] !== name : !names.includes(name))
+    return 'caches ' + JSON.stringify(names) + ', not ' + (alone ? 'only ' : '') + '"' + name + '"';
   const want = lines(path.join(dir, site, 'site-files.txt')).filter((f) => f !== 'sw.js');
   const held = s.caches[name];
   for (const f of want) {
@@ -129,6 +120,12 @@ function holdsSite(s, site, base) {
   if (Object.keys(held).length !== want.length) return Object.keys(held).length + ' files held, not ' + want.length;
   return '';
 }
+
+// The build a page is: the mark the test put in the changed ones' index.html.
+const buildMark = (page) => page.evaluate(() => {
+  const mark = document.querySelector('meta[name=build]');
+  return mark ? mark.content : 'a';
+});
 
 const samePixels = (png, file) => {
   const a = pngpixels(png), b = pngpixels(fs.readFileSync(file));
@@ -269,30 +266,27 @@ async function installButton(page, words) {
     await site.start('b');
     page = await open(browser, base);
     check(!await title(page), 'online, a new build on the host: the title', await title(page));
-    check(!(await page.content()).includes('build b'), 'that visit is still the build it kept');
-    await page.waitForFunction(async () => !!(await navigator.serviceWorker.getRegistration()).waiting,
-      { timeout: 60000, polling: 100 }).catch(() => {});
+    await page.waitForFunction(async (name) => (await caches.keys()).includes(name) &&
+      !(await navigator.serviceWorker.getRegistration()).installing,
+    { timeout: 60000, polling: 100 }, 'minsurf ' + base + ' ' + buildOf('b')).catch(() => {});
     s = await state(page);
-    check(s.waiting && s.build === buildOf('a') && Object.keys(s.caches).length === 2,
-      'the new build installed beside the one in use', JSON.stringify({ waiting: s.waiting, build: s.build, caches: Object.keys(s.caches) }));
+    check(!holdsSite(s, 'b', base, false) && await buildMark(page) === 'a',
+      'the new build installed whole, the visit going on as the build it began with', holdsSite(s, 'b', base, false));
     // The same tab goes on to the page (as Start again does): its old page
     // still there while the new one loads.
     await site.stop();
+    const visited = Date.now();
     await page.goto(base + 'index.html?keys=' + encodeURIComponent('{wait}'));
+    await page.waitForFunction(() => document.querySelector('meta[name=build]'), { timeout: 60000, polling: 50 }).catch(() => {});
+    figures.handover = Date.now() - visited;
     const next = await waitStatus(page, 60000).catch(() => 'no end');
-    // The new worker active once this page no longer needs the old one's answers.
-    const active = await page.waitForFunction(async () => {
+    await page.waitForFunction(async () => {
       const r = await navigator.serviceWorker.getRegistration();
       return r.active && r.active.state === 'activated' && !r.waiting;
-    }, { timeout: 30000, polling: 100 }).then(() => 'active', () => page.evaluate(async () => {
-      const r = await navigator.serviceWorker.getRegistration();
-      return JSON.stringify({ active: r.active && r.active.state, waiting: r.waiting && r.waiting.state,
-        installing: r.installing && r.installing.state });
-    }));
-    console.log('the new worker: ' + active);
+    }, { timeout: 30000, polling: 100 }).catch(() => {});
     s = await state(page);
-    check((await page.content()).includes('build b') && next === 'status 3' && s.build === buildOf('b'),
-      'the visit after: the new build, from its cache alone', next + ', ' + s.build);
+    check(await buildMark(page) === 'b' && next === 'status 3' && s.build === buildOf('b'),
+      'the visit after: the new build, from its cache alone', await buildMark(page) + ', ' + next + ', ' + s.build);
     check(!holdsSite(s, 'b', base), 'the old cache gone, the new one whole', holdsSite(s, 'b', base));
     await page.close();
 
@@ -318,7 +312,7 @@ async function installButton(page, words) {
       await site.stop();
     }
     page = await open(browser, base);
-    check(!await title(page) && (await page.content()).includes('build b'), 'offline after them: still the kept build', await title(page));
+    check(!await title(page) && await buildMark(page) === 'b', 'offline after them: still the kept build', await title(page));
     await page.close();
   } finally {
     await browser.close().catch(() => {});
@@ -339,6 +333,6 @@ async function installButton(page, words) {
 
   check(pageErrors.length === 0, 'no page errors', pageErrors.join('; '));
   console.log(`figures: cached set ${figures.bytes} bytes; to the title online ${Math.round(figures.online)} ms, ` +
-    `offline ${Math.round(figures.offline)} ms; the browser offered to install: ${figures.offered ? 'yes' : 'no'}`);
+    `offline ${Math.round(figures.offline)} ms; a new build's page after ${figures.handover} ms; the browser offered to install: ${figures.offered ? 'yes' : 'no'}`);
   process.exit(failed ? 1 : 0);
 })().catch((e) => { console.log('FAIL ' + String(e && e.stack || e)); process.exit(1); });
