@@ -391,4 +391,215 @@ TEST_F(axes, steptoosmallforsinglesisdivisionbyzero) {
   }
 }
 
+// Windows worked by hand: the step each must choose, the ticks it draws (major
+// ones as world values, minor ones counted, each kind of its own length), and
+// every label and title with its pixel cell. Rows 479, 349 and 199 are the
+// screens of 480, 350 and 200 lines; h1 = maxy / 199 and h2 = 2 h1 are the
+// abcissa's half tick lengths, 2.4 and 4.8 the ordinata's.
+struct placed {
+  std::string s;
+  int x, y;
+};
+struct workedcase {
+  const char* why;
+  int16_t rows;
+  windowsetup w;
+  bool vertical;  // ordinata, else abcissa
+  float at, step;
+  int16_t subdivisions;
+  const char* title;
+  std::vector<float> major;
+  int minor;
+  std::vector<placed> labels;  // the title last
+};
+
+const workedcase workedcases[] = {
+    // 0..10.5 on 630 px: 60 px a unit. The automatic step doubles from 0.25
+    // while more than 11 of it fill the range: 0.5 (21), 1 (10.5, kept). "10"
+    // needs 2*12+16 = 40 <= 60 px. One-character labels start 8 px left of the
+    // tick, two-character ones 8; the axis at y = 0 is row 350, labels at
+    // 350 + h2 + 2 = 356.8 -> 357. Minor: the label "1" has no divisor, so 10
+    // intervals of 6 px (> 5): 104 tenths below 10.5 less the 10 whole ones.
+    {"step kept at 10.5 ticks", 479, {5, 635, 50, 350, 0, 10.5f, 0, 1}, false, 0, 0, 0, "",
+     {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 94,
+     {{"1", 57, 357}, {"2", 117, 357}, {"3", 177, 357}, {"4", 237, 357}, {"5", 297, 357},
+      {"6", 357, 357}, {"7", 417, 357}, {"8", 477, 357}, {"9", 537, 357}, {"10", 597, 357}}},
+    // 0..10 on 280 px: 28 px a unit, step 1. A one-character label needs
+    // 12 + 16 = 28 px: it just fits, so the step is not doubled. Minor: 10
+    // intervals of 2.8 px are too narrow (<= 5), 5 of 5.6 px are drawn: 4 in
+    // each of the 10 unit intervals.
+    {"labels fit exactly", 479, {100, 380, 50, 350, 0, 10, 0, 1}, false, 0, 0, 0, "",
+     {1, 2, 3, 4, 5, 6, 7, 8, 9}, 40,
+     {{"1", 120, 357}, {"2", 148, 357}, {"3", 176, 357}, {"4", 204, 357}, {"5", 232, 357},
+      {"6", 260, 357}, {"7", 288, 357}, {"8", 316, 357}, {"9", 344, 357}}},
+    // 0..10 on 50 px: 5 px a unit. The fit doubles 1, 2, 4 to 8 ("8" needs 28 <=
+    // 40 px). 8 is more than 0.57 of the range (5.7): the leading power of ten (1)
+    // is taken off while more than twice of it remains: 7, 6, 5. One tick at 5
+    // (column 125). Minor: 10 and 5 intervals are <= 5 px, 2 of 12.5 px are
+    // drawn: at 2.5 and 7.5.
+    {"reduced step", 479, {100, 150, 50, 350, 0, 10, 0, 1}, false, 0, 0, 0, "", {5}, 2,
+     {{"5", 117, 357}}},
+    // The labels go below the axis while it lies above maxy - 2 charheight (447
+    // on 480 lines), else above it, and the title on the other side. At row 455:
+    // labels at 455 - h2 - 2 - 16 = 432.2 -> 432, the title at 455 + h2 + 1 =
+    // 460.8 -> 461, 8 px a character left of the right edge.
+    {"axis near the bottom", 479, {100, 500, 50, 455, 0, 10, 0, 1}, false, 0, 0, 0, "X",
+     {1, 2, 3, 4, 5, 6, 7, 8, 9}, 40,
+     {{"1", 132, 432}, {"5", 292, 432}, {"9", 452, 432}, {"X", 492, 461}}},
+    // At row 447 exactly the labels are still above: 447 - 22.8 -> 424, title 452.8 -> 453.
+    {"axis on the side limit", 479, {100, 500, 50, 447, 0, 10, 0, 1}, false, 0, 0, 0, "X",
+     {1, 2, 3, 4, 5, 6, 7, 8, 9}, 40,
+     {{"1", 132, 424}, {"5", 292, 424}, {"9", 452, 424}, {"X", 492, 453}}},
+    // One row higher they are below: 446 + 6.8 -> 453, the title 446 - 21.8 -> 424.
+    {"axis above the side limit", 479, {100, 500, 50, 446, 0, 10, 0, 1}, false, 0, 0, 0, "X",
+     {1, 2, 3, 4, 5, 6, 7, 8, 9}, 40,
+     {{"1", 132, 453}, {"5", 292, 453}, {"9", 452, 453}, {"X", 492, 424}}},
+    // 200 lines: h1 = 1, h2 = 2, characters 8 high, limit 183. At 184 above:
+    // 184 - 2 - 2 - 8 = 172, title 184 + 3 = 187; at 182 below: 186, title 171.
+    {"200 lines, axis at 184", 199, {100, 500, 20, 184, 0, 10, 0, 1}, false, 0, 0, 0, "X",
+     {1, 2, 3, 4, 5, 6, 7, 8, 9}, 40,
+     {{"1", 132, 172}, {"5", 292, 172}, {"9", 452, 172}, {"X", 492, 187}}},
+    {"200 lines, axis at 182", 199, {100, 500, 20, 182, 0, 10, 0, 1}, false, 0, 0, 0, "X",
+     {1, 2, 3, 4, 5, 6, 7, 8, 9}, 40,
+     {{"1", 132, 186}, {"5", 292, 186}, {"9", 452, 186}, {"X", 492, 171}}},
+    // 350 lines: h2 = 3.5, limit 317. At 317 above: 317 - 21.5 -> 295, title
+    // 321.5 -> 322; at 316 below: 321.5 -> 322, title 294.5 -> 295.
+    {"350 lines, axis at 317", 349, {100, 500, 20, 317, 0, 10, 0, 1}, false, 0, 0, 0, "X",
+     {1, 2, 3, 4, 5, 6, 7, 8, 9}, 40,
+     {{"1", 132, 295}, {"5", 292, 295}, {"9", 452, 295}, {"X", 492, 322}}},
+    {"350 lines, axis at 316", 349, {100, 500, 20, 316, 0, 10, 0, 1}, false, 0, 0, 0, "X",
+     {1, 2, 3, 4, 5, 6, 7, 8, 9}, 40,
+     {{"1", 132, 322}, {"5", 292, 322}, {"9", 452, 322}, {"X", 492, 295}}},
+    // Pixel corners given right to left are the same window; y = 5 lies above
+    // the range and the axis on the top row 50: labels below at 56.8 -> 57,
+    // the title above at 50 - h2 - 17 = 28.2 -> 28.
+    {"reversed corners, axis clamped to the top", 479, {500, 100, 350, 50, 0, 10, 0, 1}, false,
+     5, 0, 0, "X", {1, 2, 3, 4, 5, 6, 7, 8, 9}, 40,
+     {{"1", 132, 57}, {"5", 292, 57}, {"9", 452, 57}, {"X", 492, 28}}},
+    // 0..2.5e6 on 560 px. The automatic step: 0.25 of the power of ten below
+    // 0.6 of the range, 250000, 10 of them fill the range. "250000" needs
+    // 6*12+16 = 88 px but the step is 56 px wide: doubled to 500000 (112 px),
+    // where "1000000" needs 100. Labels of n > 1 characters start 4n px left.
+    // Minor: "500000" less its zeros is 5, divided by 5: intervals of 22 px,
+    // 4 in each of the 5 intervals below 2.5e6.
+    {"huge range", 479, {40, 600, 50, 350, 0, 2.5e6f, 0, 1}, false, 0, 0, 0, "",
+     {5e5f, 1e6f, 1.5e6f, 2e6f}, 20,
+     {{"500000", 128, 357}, {"1000000", 236, 357}, {"1500000", 348, 357},
+      {"2000000", 460, 357}}},
+    // A negative step: ticks of its magnitude, no labels, the title still drawn.
+    // 4 subdivisions given: 10 halves below 10 less the multiples of 2.
+    {"negative step with subdivisions", 479, {100, 500, 50, 350, 0, 10, 0, 1}, false, 0, -2, 4,
+     "X", {2, 4, 6, 8}, 15, {{"X", 492, 328}}},
+
+    // Ordinata: 0..9.9375 on 477 rows, 48 a unit. The automatic step doubles
+    // from 0.125 while 9.9 or more of it fill the range: 1 fills 9.9375, so 2.
+    // 2 * 48 px is more than 2 charheight + maxy / 200 = 34 -> kept. Ticks from
+    // 8 down, row 477 - 48 t; labels 7.2 px right of column 100, 12 rows above
+    // the tick; the label of 0 would start on row 465, its 16-row cell past the
+    // last row (464 is the lowest start): not drawn. Minor: "2" divided by 2, at
+    // the odd values.
+    {"ordinata step doubled at 9.9", 479, {100, 500, 0, 477, 0, 10, 0, 9.9375f}, true, 0, 0, 0,
+     "", {8, 6, 4, 2, 0}, 5,
+     {{"8", 107, 81}, {"6", 107, 177}, {"4", 107, 273}, {"2", 107, 369}}},
+    // 0..10 on 175 rows, 17.5 a unit: step 2 (10 of 1 fill the range: doubled),
+    // 2 * 17.5 = 35 px, not less than 34: kept. The top tick on the top row has
+    // no label. Rows 225 - 17.5 t.
+    {"ordinata step just tall enough", 479, {100, 500, 50, 225, 0, 10, 0, 10}, true, 0, 0, 0, "",
+     {10, 8, 6, 4, 2, 0}, 5,
+     {{"8", 107, 73}, {"6", 107, 108}, {"4", 107, 143}, {"2", 107, 178}, {"0", 107, 213}}},
+    // 200 lines: 0..20 on 136 rows, 6.8 a unit. Step 2.5 (8 of them); 2.5 * 6.8
+    // = 17 px, not less than 2*8 + 1 = 17: kept. With a title, ticks within
+    // 1.5 charheight of the top carry no label (20 at row 20). Labels 4 rows
+    // above the tick, the title one row above the window. Minor: "2.5" read as
+    // 25, divided by 5 into 3.4 px (wider than 2.5 * 199 / 200 and than 3):
+    // 4 in each of the 8 intervals.
+    {"ordinata on 200 lines", 199, {100, 500, 20, 156, 0, 10, 0, 20}, true, 0, 0, 0, "Y",
+     {20, 17.5f, 15, 12.5f, 10, 7.5f, 5, 2.5f, 0}, 32,
+     {{"17.5", 107, 33}, {"15", 107, 50}, {"12.5", 107, 67}, {"10", 107, 84}, {"7.5", 107, 101},
+      {"5", 107, 118}, {"2.5", 107, 135}, {"0", 107, 152}, {"Y", 107, 19}}},
+    // The labels go to the side with more room, to the right on a tie: x = 5
+    // is column 300, 200 px each way: right, at 307.2 -> 307.
+    {"ordinata in the middle", 479, {100, 500, 50, 350, 0, 10, 0, 1}, true, 5, 0, 0, "Y",
+     {0.8f, 0.6f, 0.4f, 0.2f, 0}, 5,
+     {{".8", 307, 98}, {".6", 307, 158}, {".4", 307, 218}, {".2", 307, 278}, {"0", 307, 338},
+      {"Y", 307, 49}}},
+    // x = 5.5 is column 320, more room to the left: labels end 6.2 px left of
+    // it, 8 px a character: 320 - 6.2 - 16 = 297.8 -> 298, "0" 305.8 -> 306,
+    // the title 320 - 8 - 7.2 = 304.8 -> 305.
+    {"ordinata right of the middle", 479, {100, 500, 50, 350, 0, 10, 0, 1}, true, 5.5f, 0, 0,
+     "Y", {0.8f, 0.6f, 0.4f, 0.2f, 0}, 5,
+     {{".8", 298, 98}, {".6", 298, 158}, {".4", 298, 218}, {".2", 298, 278}, {"0", 306, 338},
+      {"Y", 305, 49}}},
+    // Beyond the range the axis lies on the nearer edge: x = 20 on column 500.
+    {"ordinata clamped to the right", 479, {100, 500, 50, 350, 0, 10, 0, 1}, true, 20, 0, 0, "Y",
+     {0.8f, 0.6f, 0.4f, 0.2f, 0}, 5,
+     {{".8", 478, 98}, {".6", 478, 158}, {".4", 478, 218}, {".2", 478, 278}, {"0", 486, 338},
+      {"Y", 485, 49}}},
+    {"ordinata clamped to the left", 479, {100, 500, 50, 350, 0, 10, 0, 1}, true, -3, 0, 0, "",
+     {0.8f, 0.6f, 0.4f, 0.2f, 0}, 5,
+     {{".8", 107, 98}, {".6", 107, 158}, {".4", 107, 218}, {".2", 107, 278}, {"0", 107, 338}}},
+};
+
+TEST_F(axes, workedwindows) {
+  for (const workedcase& c : workedcases) {
+    SCOPED_TRACE(c.why);
+    start(c.w, c.rows);
+    if (c.vertical) ordinata(0, c.at, c.step, c.subdivisions, c.title, 15);
+    else abcissa(0, c.at, c.step, c.subdivisions, c.title, 15);
+    picture p = finish();
+
+    // Every segment is the axis line or a tick of one of the two lengths.
+    double h1 = c.rows / 199.0, majorhalf = c.vertical ? 4.8 : 2 * h1,
+           minorhalf = c.vertical ? 2.4 : h1;
+    std::vector<double> major;
+    int minor = 0, lines = 0;
+    for (const segment& s : p.segments) {
+      bool across = c.vertical ? s.y1 == s.y2 : s.x1 == s.x2;
+      double half = (c.vertical ? std::fabs(s.x2 - s.x1) : std::fabs(s.y2 - s.y1)) / 2;
+      if (!across) ++lines;
+      else if (std::fabs(half - majorhalf) < unit) major.push_back(c.vertical ? s.y1 : s.x1);
+      else if (std::fabs(half - minorhalf) < unit) ++minor;
+      else ADD_FAILURE() << "a tick of half length " << half;
+    }
+    EXPECT_EQ(lines, 1);
+    expectpositions(major, c.major, c.vertical ? row : column);
+    EXPECT_EQ(minor, c.minor);
+
+    // Rows whose labels are 1..9 and a title list the first, middle and last.
+    std::vector<placed> got;
+    for (const text& t : p.texts) got.push_back({t.s, t.x, t.y});
+    if (c.labels.size() == 4 && c.labels[1].s == "5") {
+      ASSERT_EQ(got.size(), 10u);
+      got = {got[0], got[4], got[8], got[9]};
+    }
+    ASSERT_EQ(got.size(), c.labels.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].s, c.labels[i].s) << i;
+      EXPECT_EQ(got[i].x, c.labels[i].x) << c.labels[i].s;
+      EXPECT_EQ(got[i].y, c.labels[i].y) << c.labels[i].s;
+    }
+  }
+}
+
+// Label texts of single values that carry binary tails, and of plain ones.
+TEST(axlabel, texts) {
+  const struct {
+    float value, precision;
+    const char* text;
+  } rows[] = {
+      // A tail of nines rounds up to the next round number.
+      {0.30000012f, 0.01f, ".3"},     {0.9999999f, 0.01f, "1"},
+      {99.99999f, 0.1f, "100"},       {-0.6000001f, 0.01f, "-.6"},
+      // .2999998: the tail 9998 takes a carry of 2; -99.99998 the same behind the sign.
+      {0.2999998f, 0.01f, ".3"},      {-99.99998f, 0.1f, "-100"},
+      {2.5f, 0.1f, "2.5"},            {1e7f, 1e5f, "1E+07"},
+      {25000000.0f, 1e6f, "2.5E+07"}, {1e-7f, 1e-9f, ".0000001"},
+      {0.0002f, 0.00001f, ".0002"},   {0.00001999999f, 1e-7f, "2E-05"},
+      // The shorter reading of a repaired text with an exponent.
+      {99999990.0f, 450000.0f, "1E8"}, {0.0f, 0.01f, "0"},
+      {-1e-17f, 1e-19f, "-1D-17"},    {12999997.0f, 1e6f, "1.3E+07"},
+  };
+  for (const auto& r : rows) EXPECT_EQ(axlabel(r.value, r.precision), r.text) << "value " << r.value;
+}
+
 }  // namespace
