@@ -18,6 +18,7 @@
 #include "device/host/keyboard.h"
 #include "tests/support/recorddisplay.h"
 #include "tests/support/searchoracle.h"
+#include "tests/support/splitmix.h"
 
 namespace {
 
@@ -121,20 +122,6 @@ bool same(const searchcase& c, int64_t cap, coverage& seen) {
   }
   return true;
 }
-
-// A fixed generator, the same on every platform: splitmix64.
-struct generator {
-  uint64_t state;
-  uint64_t next() {
-    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  double unit() { return double(next() >> 11) * 0x1p-53; }  // [0, 1)
-  // Logarithmically spread over [lo, hi].
-  double spread(double lo, double hi) { return lo * std::pow(hi / lo, unit()); }
-};
 
 // Ten thousand cases in four shards that CTest runs side by side: N from 2 to 99,
 // X1 and Y1 spread logarithmically from 1E-3 to 1E3, both starts (from the disks

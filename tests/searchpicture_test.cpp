@@ -14,6 +14,7 @@
 // The program's own search display, not the recording stand-in.
 #include "app/display.cpp"  // NOLINT: its inner state is looked at below
 #include "device/screen/display.h"
+#include "tests/support/splitmix.h"
 
 namespace {
 
@@ -22,18 +23,6 @@ struct picturecase {
   double x1, y1;
   double step;  // the size of the moves, in units of Y1
   const char* what;
-};
-
-// A fixed generator: splitmix64.
-struct generator {
-  uint64_t state;
-  uint64_t next() {
-    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  double unit() { return double(next() >> 11) * 0x1p-53; }
 };
 
 uint64_t pagehash() {

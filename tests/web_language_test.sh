@@ -19,14 +19,8 @@ failed=0
 node "$src/tests/web/language.js" "$web" "$dir" "$keys" || failed=1
 for run in ru:ru en-switched:en en-reloaded:en ru-asked:ru en-asked:en; do
   name=${run%%:*} lang=${run##*:}
-  got=$(cat "$dir/$name.status" 2>/dev/null || echo "no end")
   want=$(cat "$dir/native-$lang/status")
-  if [ "$got" != "$want" ]; then
-    echo "FAIL $name: the page says \"$got\", native headless \"$want\""; failed=1; continue
-  fi
-  if ! same=$(node "$src/tests/web/pngpixels.js" "$dir/native-$lang/end.png" "$dir/$name.png"); then
-    echo "FAIL $name: last frame: $same"; failed=1; continue
-  fi
+  pageasnative "$name" "$dir/native-$lang" "$want" || { failed=1; continue; }
   echo "ok $name ($want, the last frame of the native run in $lang)"
 done
 cmp -s "$dir/native-ru/end.png" "$dir/native-en/end.png" && { echo "FAIL: the two languages end alike"; failed=1; }

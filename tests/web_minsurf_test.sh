@@ -40,13 +40,7 @@ for ((i = 0; i < ${#cases[@]}; i += 3)); do
   status=0
   (cd "$dir/native-$name" && TOLM_VIDEO=none TOLM_ADAPTER=$adapter TOLM_SHOTS=. TOLM_KEYS="$keys" "$build/minsurf" >/dev/null 2>&1) || status=$?
   want="status $status"
-  got=$(cat "$dir/$name.status" 2>/dev/null || echo "no end")
-  if [ "$got" != "$want" ]; then
-    echo "FAIL $name: the page says \"$got\", native headless \"$want\""; failed=1; continue
-  fi
-  if ! same=$(node "$src/tests/web/pngpixels.js" "$dir/native-$name/end.png" "$dir/$name.png"); then
-    echo "FAIL $name: last frame: $same"; failed=1; continue
-  fi
+  pageasnative "$name" "$dir/native-$name" "$want" || { failed=1; continue; }
   echo "ok $name ($want, last frame the same)"
 done
 exit $failed

@@ -13,15 +13,7 @@ import sys
 
 from PIL import Image
 
-
-def rect(W, H):
-    if W * 3 >= H * 4:
-        h = H
-        w = min(W, (H * 4 + 1) // 3)
-    else:
-        w = W
-        h = min(H, (W * 3 + 2) // 4)
-    return w, h, (W - w) // 2, (H - h) // 2
+from windowpicture import rect  # the picture's place in the window
 
 
 def main():

@@ -110,4 +110,5 @@ def main():
           f"differs from the shot by {mean:.2f} levels")
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -14,3 +14,18 @@ web="$build/web"
 export NODE_PATH="$src/tests/web/node_modules"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
+
+# pageasnative NAME NATIVE WANT: the page's run NAME ended as the native run in
+# the folder NATIVE did: its status line ($dir/NAME.status) is WANT, and its last
+# frame ($dir/NAME.png) NATIVE/end.png pixel for pixel. Says which fault, else
+# returns 0.
+pageasnative() {
+  local got same
+  got=$(cat "$dir/$1.status" 2>/dev/null || echo "no end")
+  if [ "$got" != "$3" ]; then
+    echo "FAIL $1: the page says \"$got\", native headless \"$3\""; return 1
+  fi
+  if ! same=$(node "$src/tests/web/pngpixels.js" "$2/end.png" "$dir/$1.png"); then
+    echo "FAIL $1: last frame: $same"; return 1
+  fi
+}
