@@ -191,8 +191,11 @@ else
   mkdir -p "$work/nofork"
   chmod 777 "$work/nofork"
   chmod 711 "$work"
+  # The program as a copy of the test's own: the build may lie where that user
+  # cannot reach (a clone in a private folder).
+  cp "$study" "$work/minsurf-study" && chmod 755 "$work/minsurf-study"
   status=0
-  (cd "$work/nofork" && ulimit -u 1 && TMPDIR=$scratch exec "${as[@]}" "$study" 1 1 --n 2,3,5,10 \
+  (cd "$work/nofork" && ulimit -u 1 && TMPDIR=$scratch exec "${as[@]}" "$work/minsurf-study" 1 1 --n 2,3,5,10 \
     >"$work/nofork.out" 2>"$work/nofork.err") || status=$?
   [ "$status" -eq 1 ] || fail "status $status"
   grep -q 'no process' "$work/nofork.err" || fail "said: $(cat "$work/nofork.err")"

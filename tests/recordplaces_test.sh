@@ -104,12 +104,15 @@ if [ "${as[0]:-}" = skip ]; then
   echo "no other user to run as: the read-only case skipped"
 else
   chmod 711 "$work"
+  # The program as a copy of the test's own: the build may lie where that user
+  # cannot reach (a clone in a private folder).
+  cp "$keys" "$work/keys" && chmod 755 "$work/keys"
   mkdir -p "$work/ro" "$work/roshots"
   chmod 777 "$work/ro" "$work/roshots"
   shots=$work/roshots
   status=0
   (cd "$work/ro" && TOLM_VIDEO=none TOLM_FPS=0 TOLM_SHOTS="$work/roshots" TOLM_RECORD="$work/ro/r.gif" TOLM_KEYS='{wait}a{sleep 600}b{wait}{esc}' \
-    "${as[@]}" timeout 60 "$keys" >"$work/ro.out" 2>&1) &
+    "${as[@]}" timeout 60 "$work/keys" >"$work/ro.out" 2>&1) &
   pid=$!
   for _ in $(seq 100); do [ -n "$(hidden "$work/ro")" ] && break; sleep 0.02; done
   chmod 555 "$work/ro"
