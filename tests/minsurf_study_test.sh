@@ -182,7 +182,22 @@ TABLE
 name="fork fails"
 as=()
 if [ "$(id -u)" -eq 0 ]; then
-  setpriv --reuid=65534 --regid=65534 --clear-groups true 2>/dev/null && as=(setpriv --reuid=65534 --regid=65534 --clear-groups) || as=(skip)
+  # A user of its own, with no process anywhere: the limit of one process
+  # counts every process of that user, other tests' among them.
+  uid=""
+  taken=" $(cat /proc/[0-9]*/status 2>/dev/null | awk '/^Uid:/ { printf "%s ", $2 }')"
+  for try in $(seq 0 99); do
+    u=$((40000 + ($$ * 7 + try) % 20000))
+    getent passwd "$u" >/dev/null 2>&1 && continue
+    case "$taken" in *" $u "*) continue ;; esac
+    uid=$u
+    break
+  done
+  if [ -n "$uid" ] && setpriv --reuid="$uid" --regid="$uid" --clear-groups true 2>/dev/null; then
+    as=(setpriv --reuid="$uid" --regid="$uid" --clear-groups)
+  else
+    as=(skip)
+  fi
 fi
 if [ "${as[0]:-}" = skip ]; then
   echo "no other user to run as: the fork case skipped"
