@@ -422,11 +422,13 @@ void keepbase(int i) {
 // The value of the point Y, worked out by the caller: counted, shown, then one
 // poll of the keyboard. Esc ends the program; false: another key asks to abandon
 // the search. Ctrl+Break and the interrupt signals are taken here too, after
-// every evaluation: a search may run long.
+// every evaluation: a search may run long. Most polls find nothing to do, as
+// pollquiet tells inline.
 static bool evaluated(double value) {
   count = count + 1;
   F = value;
   showTrial(Y, N, value);
+  if (pollquiet()) return true;
   std::string key = keypoll();
   breakcheck();
   if (key.empty()) return true;
