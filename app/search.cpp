@@ -8,6 +8,9 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "app/display.h"
 #include "app/state.h"
@@ -22,6 +25,24 @@ static const double penalty = double(1e37f);
 static inline double cone(double a, double b) {
   double t = (b - a) * M / X1;  // slope of the interval
   return std::sqrt(t * t + 1) * (b + a);
+}
+
+// Two cones at once, lane by lane the same operations as cone (each rounded as
+// the scalar one is): a lane pair of doubles in a vector register.
+typedef double lanepair __attribute__((vector_size(16)));
+
+static inline lanepair sqrt2(lanepair x) {
+#if defined(__SSE2__)
+  return _mm_sqrt_pd(x);
+#else
+  return lanepair{std::sqrt(x[0]), std::sqrt(x[1])};
+#endif
+}
+
+static inline lanepair cones(lanepair a, lanepair b) {
+  const lanepair m = {double(M), double(M)}, x1 = {X1, X1}, one = {1, 1};
+  lanepair t = (b - a) * m / x1;
+  return sqrt2(t * t + one) * (b + a);
 }
 
 // The functional from its parts: end ordinates y1 and yn, the sum s of the cones,
@@ -136,22 +157,32 @@ double y1of[lanes], ynof[lanes];  // the trial's ordinates of node 1 and node N
 // The base is B: all its terms and sums afresh; returns its value.
 double rebase() {
   const int n = N;
-  term.assign(n + 3, 0.0);
-  partial.assign(n + 3, 0.0);
+  if (term.size() != size_t(n + 3)) {
+    term.assign(n + 3, 0.0);
+    partial.assign(n + 3, 0.0);
+  }
+  partial[1] = 0;
+  // The cones two at a time, then their sums in order.
+  const double* b = B.data();
+  int k = 2;
+  for (; k + 1 <= n; k += 2) {
+    const lanepair c = cones(lanepair{b[k - 1], b[k]}, lanepair{b[k], b[k + 1]});
+    term[k] = c[0];
+    term[k + 1] = c[1];
+  }
+  if (k == n) term[k] = cone(b[k - 1], b[k]);
   negatives = 0;
   double s = 0;
-  for (int k = 2; k <= n; ++k) {
-    term[k] = cone(B[k - 1], B[k]);
+  for (k = 2; k <= n; ++k) {
     s = term[k] + s;
     partial[k] = s;
-    if (B[k] < 0) ++negatives;
+    if (b[k] < 0) ++negatives;
   }
   return areaof(B[1], B[n], s, negatives > 0);
 }
 
 // The eight lanes' running sums s[] from interval from on, the base's terms added.
 // Two lanes to a vector register: each lane's additions are exactly the scalar ones.
-typedef double lanepair __attribute__((vector_size(16)));
 
 [[gnu::noinline]] void chains(double* s, int from) {
   const int n = N;
@@ -321,8 +352,10 @@ int plan(int i) {
   int chainfrom[chainmost], chainof[chainmost];
   int chains = 0, count = 0;
   for (int j = i; j < n && count < planmost && chains < chainmost; ++j, ++count) {
-    const double v[2] = {B[j] + H, B[j] - H};
+    const lanepair v = {B[j] + H, B[j] - H};
     if (v[0] < 0 || v[1] < 0) break;  // the penalty's path: not planned
+    const lanepair ahead = {before, before}, after = {B[j + 1], B[j + 1]};
+    const lanepair into = cones(ahead, v), outof = cones(v, after);
     int ending = 0;
     for (int l = 0; l < 2; ++l) {
       trial& t = planned[count][l];
@@ -331,8 +364,8 @@ int plan(int i) {
       t.first = j;
       t.last = j + 1;
       t.negative = false;
-      t.newterm[0] = cone(before, v[l]);
-      t.newterm[1] = cone(v[l], B[j + 1]);
+      t.newterm[0] = into[l];
+      t.newterm[1] = outof[l];
       t.at[0] = t.newterm[0] + p[0];
       t.at[1] = t.newterm[1] + t.at[0];
       if (j + 2 <= n) t.at[2] = tk[j + 2] + t.at[1];
