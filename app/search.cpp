@@ -39,9 +39,26 @@ static inline lanepair sqrt2(lanepair x) {
 #endif
 }
 
+// Where X1 is a power of two whose reciprocal is one too, dividing by X1 and
+// multiplying by that reciprocal are the same rounding of the same real number:
+// the search's cones multiply (set by hookeJeeves, for its X1).
+static bool reciprocalexact = false;
+static double reciprocal = 1;
+
+static void reciprocalset() {
+  int e;
+  reciprocal = 1 / X1;
+  reciprocalexact = std::isfinite(reciprocal) && std::fabs(std::frexp(X1, &e)) == 0.5 &&
+                    std::fabs(std::frexp(reciprocal, &e)) == 0.5;
+}
+
 static inline lanepair cones(lanepair a, lanepair b) {
-  const lanepair m = {double(M), double(M)}, x1 = {X1, X1}, one = {1, 1};
-  lanepair t = (b - a) * m / x1;
+  const lanepair m = {double(M), double(M)}, one = {1, 1};
+  lanepair t = (b - a) * m;
+  if (reciprocalexact)
+    t = t * lanepair{reciprocal, reciprocal};
+  else
+    t = t / lanepair{X1, X1};
   return sqrt2(t * t + one) * (b + a);
 }
 
@@ -203,8 +220,11 @@ double rebase() {
 void walksingle(int i) {
   const int n = N;
   walked = walks;
-  const double v[2] = {B[i] + H, B[i] - H};
+  const lanepair v = {B[i] + H, B[i] - H};
   const int others = negatives - (i >= 2 && B[i] < 0);
+  lanepair into = {}, outof = {};
+  if (i >= 2) into = cones(lanepair{B[i - 1], B[i - 1]}, v);
+  if (i < n) outof = cones(v, lanepair{B[i + 1], B[i + 1]});
   lanepair s;
   for (int l = 0; l < 2; ++l) {
     trial& t = walked[l];
@@ -215,12 +235,12 @@ void walksingle(int i) {
     int c = 0;
     double at = 0;  // no interval ends at node 1
     if (i >= 2) {
-      t.newterm[c++] = cone(B[i - 1], v[l]);
+      t.newterm[c++] = into[l];
       at = t.newterm[0] + partial[i - 1];
     }
     t.at[0] = at;
     if (i < n) {
-      t.newterm[c] = cone(v[l], B[i + 1]);
+      t.newterm[c] = outof[l];
       at = t.at[1] = t.newterm[c] + at;
     }
     s[l] = at;
@@ -253,7 +273,14 @@ void walkpair(int i) {
   const int n = N, j = i + 1;
   walked = walks;
   const double v[3] = {B[i], B[i] + H, B[i] - H};
-  const double w[2] = {B[j] + H, B[j] - H};
+  const lanepair w = {B[j] + H, B[j] - H};
+  const lanepair moved = {v[1], v[2]};
+  lanepair into = {};
+  if (i >= 2) into = cones(lanepair{B[i - 1], B[i - 1]}, moved);
+  const lanepair outof = cones(moved, lanepair{B[j], B[j]});
+  const lanepair later = cones(w, lanepair{B[j + 1], B[j + 1]});
+  lanepair between[3];  // node j's trials after each ending o of node i's move
+  for (int o = 0; o < 3; ++o) between[o] = cones(lanepair{v[o], v[o]}, w);
   double s[lanes];
   // The running sum at interval i after each ending of node i's move.
   double at[3];
@@ -266,16 +293,15 @@ void walkpair(int i) {
     t.last = j;
     int c = 0;
     if (i >= 2) {
-      t.newterm[c++] = cone(B[i - 1], v[o]);
+      t.newterm[c++] = into[o - 1];
       at[o] = t.newterm[0] + partial[i - 1];
     } else {
       at[o] = 0;  // no interval ends at node 1
     }
     t.at[0] = at[o];
-    t.newterm[c] = cone(v[o], B[j]);
+    t.newterm[c] = outof[o - 1];
     s[o - 1] = t.at[1] = t.newterm[c] + at[o];
   }
-  const double later[2] = {cone(w[0], B[j + 1]), cone(w[1], B[j + 1])};
   for (int o = 0; o < 3; ++o) {
     for (int m = 0; m < 2; ++m) {
       const int l = 2 + 2 * o + m;
@@ -284,7 +310,7 @@ void walkpair(int i) {
       t.ordinate = w[m];
       t.first = j;
       t.last = j + 1;
-      t.newterm[0] = cone(v[o], w[m]);
+      t.newterm[0] = between[o][m];
       t.newterm[1] = later[m];
       s[l] = t.at[0] = t.newterm[0] + at[o];
     }
@@ -578,6 +604,7 @@ static bool returnbase() {
 searchend hookeJeeves() {
   // A broken line needs two nodes: with one there is no interval to divide by.
   if (N < 2) return searchend::abandoned;
+  reciprocalset();
   if (!evaluated(rebase())) return searchend::abandoned;  // Y is B
   FB = F;
   patternMade = 0;
