@@ -65,10 +65,11 @@ static inline lanepair cones(lanepair a, lanepair b) {
 // The functional from its parts: end ordinates y1 and yn, the sum s of the cones,
 // and whether an ordinate of nodes 2..N is negative (s becomes the penalty). The
 // two end rings, then the cones between the nodes.
+static inline double endsof(double y1, double yn) { return std::fabs(1 - y1 * y1) + std::fabs(Y1 * Y1 - yn * yn); }
 static inline double areaof(double y1, double yn, double s, bool negative) {
   if (y1 < 0) return penalty;
   if (negative) s = penalty;
-  return PI * (std::fabs(1 - y1 * y1) + std::fabs(Y1 * Y1 - yn * yn) + s * X1 / M);
+  return PI * (endsof(y1, yn) + s * X1 / M);
 }
 
 double surfaceArea(int16_t n, const std::vector<double>& y, int64_t& count) {
@@ -164,12 +165,19 @@ struct trial {
   double at[3];  // sums at intervals node, node + 1, node + 2 (those up to N)
   double sum;
   bool negative;
+  bool firstbelow;  // the ordinate of node 1 is below zero: the penalty
+  double ends;      // the end rings' part of the value (endsof)
   bool fails;   // known to be no better than the base: its sum left unfinished
   bool summed;  // sum is the whole sum (else it is worked out when needed)
 };
 trial walks[lanes];
 trial* walked = walks;  // the lanes of the walk being gone through: walks, or a planned move's
-double y1of[lanes], ynof[lanes];  // the trial's ordinates of node 1 and node N
+
+// The ordinates of node 1 and node N with trial t.
+void endsset(trial& t, double y1, double yn) {
+  t.firstbelow = y1 < 0;
+  t.ends = endsof(y1, yn);
+}
 
 // The base is B: all its terms and sums afresh; returns its value.
 double rebase() {
@@ -245,8 +253,7 @@ void walksingle(int i) {
     }
     s[l] = at;
     t.negative = others + (i >= 2 && v[l] < 0) > 0;
-    y1of[l] = i == 1 ? v[l] : B[1];
-    ynof[l] = i == n ? v[l] : B[n];
+    endsset(t, i == 1 ? v[l] : B[1], i == n ? v[l] : B[n]);
   }
   if (i + 2 <= n) {
     const lanepair t2 = {term[i + 2], term[i + 2]};
@@ -327,8 +334,7 @@ void walkpair(int i) {
     trial& t = walked[o - 1];
     t.sum = s[o - 1];
     t.negative = others + (B[j] < 0) + (i >= 2 && v[o] < 0) > 0;
-    y1of[o - 1] = i == 1 ? v[o] : B[1];
-    ynof[o - 1] = B[n];
+    endsset(t, i == 1 ? v[o] : B[1], B[n]);
   }
   for (int o = 0; o < 3; ++o) {
     for (int m = 0; m < 2; ++m) {
@@ -336,8 +342,7 @@ void walkpair(int i) {
       trial& t = walked[l];
       t.sum = s[l];
       t.negative = others + (i >= 2 && v[o] < 0) + (w[m] < 0) > 0;
-      y1of[l] = i == 1 ? v[o] : B[1];
-      ynof[l] = B[n];
+      endsset(t, i == 1 ? v[o] : B[1], B[n]);
     }
   }
   for (trial& t : walks) {
@@ -370,6 +375,7 @@ int plannedend[planmost];  // the ending each planned move is expected to have
 int plan(int i) {
   const int n = N;
   if (negatives > 0 || B[1] < 0) return 0;
+  const double ends = endsof(B[1], B[n]);  // no planned move changes node 1 or node N
   double before = B[i - 1];  // B(i - 1) as the moves before leave it
   // The base's running sums at intervals i - 1 .. i + 2 as the moves before leave them.
   double p[4] = {partial[i - 1], partial[i], partial[i + 1], 0};
@@ -389,7 +395,8 @@ int plan(int i) {
       t.ordinate = v[l];
       t.first = j;
       t.last = j + 1;
-      t.negative = false;
+      t.negative = t.firstbelow = false;
+      t.ends = ends;
       t.newterm[0] = into[l];
       t.newterm[1] = outof[l];
       t.at[0] = t.newterm[0] + p[0];
@@ -458,7 +465,8 @@ double valueof(int l) {
     t.sum = s;
     t.summed = true;
   }
-  return areaof(y1of[l], ynof[l], t.sum, t.negative);
+  if (t.firstbelow) return penalty;  // as areaof
+  return PI * (t.ends + (t.negative ? penalty : t.sum) * X1 / M);
 }
 
 // The trial of lane l becomes the base; the caller sets B of its node. The
@@ -547,8 +555,6 @@ static bool sweep() {
     if (ahead > 0) {
       for (int k = 0; k < ahead; ++k, ++i) {
         walked = planned[k];
-        y1of[0] = y1of[1] = B[1];
-        ynof[0] = ynof[1] = B[N];
         const int ending = explore(i, 0);
         if (ending < 0) return false;
         if (ending != plannedend[k]) {
