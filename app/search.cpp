@@ -8,6 +8,9 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "app/display.h"
 #include "app/state.h"
@@ -24,13 +27,49 @@ static inline double cone(double a, double b) {
   return std::sqrt(t * t + 1) * (b + a);
 }
 
+// Two cones at once, lane by lane the same operations as cone (each rounded as
+// the scalar one is): a lane pair of doubles in a vector register.
+typedef double lanepair __attribute__((vector_size(16)));
+
+static inline lanepair sqrt2(lanepair x) {
+#if defined(__SSE2__)
+  return _mm_sqrt_pd(x);
+#else
+  return lanepair{std::sqrt(x[0]), std::sqrt(x[1])};
+#endif
+}
+
+// Where X1 is a power of two whose reciprocal is one too, dividing by X1 and
+// multiplying by that reciprocal are the same rounding of the same real number:
+// the search's cones multiply (set by hookeJeeves, for its X1).
+static bool reciprocalexact = false;
+static double reciprocal = 1;
+
+static void reciprocalset() {
+  int e;
+  reciprocal = 1 / X1;
+  reciprocalexact = std::isfinite(reciprocal) && std::fabs(std::frexp(X1, &e)) == 0.5 &&
+                    std::fabs(std::frexp(reciprocal, &e)) == 0.5;
+}
+
+static inline lanepair cones(lanepair a, lanepair b) {
+  const lanepair m = {double(M), double(M)}, one = {1, 1};
+  lanepair t = (b - a) * m;
+  if (reciprocalexact)
+    t = t * lanepair{reciprocal, reciprocal};
+  else
+    t = t / lanepair{X1, X1};
+  return sqrt2(t * t + one) * (b + a);
+}
+
 // The functional from its parts: end ordinates y1 and yn, the sum s of the cones,
 // and whether an ordinate of nodes 2..N is negative (s becomes the penalty). The
 // two end rings, then the cones between the nodes.
+static inline double endsof(double y1, double yn) { return std::fabs(1 - y1 * y1) + std::fabs(Y1 * Y1 - yn * yn); }
 static inline double areaof(double y1, double yn, double s, bool negative) {
   if (y1 < 0) return penalty;
   if (negative) s = penalty;
-  return PI * (std::fabs(1 - y1 * y1) + std::fabs(Y1 * Y1 - yn * yn) + s * X1 / M);
+  return PI * (endsof(y1, yn) + s * X1 / M);
 }
 
 double surfaceArea(int16_t n, const std::vector<double>& y, int64_t& count) {
@@ -126,32 +165,49 @@ struct trial {
   double at[3];  // sums at intervals node, node + 1, node + 2 (those up to N)
   double sum;
   bool negative;
+  bool firstbelow;  // the ordinate of node 1 is below zero: the penalty
+  double ends;      // the end rings' part of the value (endsof)
   bool fails;   // known to be no better than the base: its sum left unfinished
   bool summed;  // sum is the whole sum (else it is worked out when needed)
 };
 trial walks[lanes];
 trial* walked = walks;  // the lanes of the walk being gone through: walks, or a planned move's
-double y1of[lanes], ynof[lanes];  // the trial's ordinates of node 1 and node N
+
+// The ordinates of node 1 and node N with trial t.
+void endsset(trial& t, double y1, double yn) {
+  t.firstbelow = y1 < 0;
+  t.ends = endsof(y1, yn);
+}
 
 // The base is B: all its terms and sums afresh; returns its value.
 double rebase() {
   const int n = N;
-  term.assign(n + 3, 0.0);
-  partial.assign(n + 3, 0.0);
+  if (term.size() != size_t(n + 3)) {
+    term.assign(n + 3, 0.0);
+    partial.assign(n + 3, 0.0);
+  }
+  partial[1] = 0;
+  // The cones two at a time, then their sums in order.
+  const double* b = B.data();
+  int k = 2;
+  for (; k + 1 <= n; k += 2) {
+    const lanepair c = cones(lanepair{b[k - 1], b[k]}, lanepair{b[k], b[k + 1]});
+    term[k] = c[0];
+    term[k + 1] = c[1];
+  }
+  if (k == n) term[k] = cone(b[k - 1], b[k]);
   negatives = 0;
   double s = 0;
-  for (int k = 2; k <= n; ++k) {
-    term[k] = cone(B[k - 1], B[k]);
+  for (k = 2; k <= n; ++k) {
     s = term[k] + s;
     partial[k] = s;
-    if (B[k] < 0) ++negatives;
+    if (b[k] < 0) ++negatives;
   }
   return areaof(B[1], B[n], s, negatives > 0);
 }
 
 // The eight lanes' running sums s[] from interval from on, the base's terms added.
 // Two lanes to a vector register: each lane's additions are exactly the scalar ones.
-typedef double lanepair __attribute__((vector_size(16)));
 
 [[gnu::noinline]] void chains(double* s, int from) {
   const int n = N;
@@ -172,8 +228,11 @@ typedef double lanepair __attribute__((vector_size(16)));
 void walksingle(int i) {
   const int n = N;
   walked = walks;
-  const double v[2] = {B[i] + H, B[i] - H};
+  const lanepair v = {B[i] + H, B[i] - H};
   const int others = negatives - (i >= 2 && B[i] < 0);
+  lanepair into = {}, outof = {};
+  if (i >= 2) into = cones(lanepair{B[i - 1], B[i - 1]}, v);
+  if (i < n) outof = cones(v, lanepair{B[i + 1], B[i + 1]});
   lanepair s;
   for (int l = 0; l < 2; ++l) {
     trial& t = walked[l];
@@ -184,18 +243,17 @@ void walksingle(int i) {
     int c = 0;
     double at = 0;  // no interval ends at node 1
     if (i >= 2) {
-      t.newterm[c++] = cone(B[i - 1], v[l]);
+      t.newterm[c++] = into[l];
       at = t.newterm[0] + partial[i - 1];
     }
     t.at[0] = at;
     if (i < n) {
-      t.newterm[c] = cone(v[l], B[i + 1]);
+      t.newterm[c] = outof[l];
       at = t.at[1] = t.newterm[c] + at;
     }
     s[l] = at;
     t.negative = others + (i >= 2 && v[l] < 0) > 0;
-    y1of[l] = i == 1 ? v[l] : B[1];
-    ynof[l] = i == n ? v[l] : B[n];
+    endsset(t, i == 1 ? v[l] : B[1], i == n ? v[l] : B[n]);
   }
   if (i + 2 <= n) {
     const lanepair t2 = {term[i + 2], term[i + 2]};
@@ -222,7 +280,14 @@ void walkpair(int i) {
   const int n = N, j = i + 1;
   walked = walks;
   const double v[3] = {B[i], B[i] + H, B[i] - H};
-  const double w[2] = {B[j] + H, B[j] - H};
+  const lanepair w = {B[j] + H, B[j] - H};
+  const lanepair moved = {v[1], v[2]};
+  lanepair into = {};
+  if (i >= 2) into = cones(lanepair{B[i - 1], B[i - 1]}, moved);
+  const lanepair outof = cones(moved, lanepair{B[j], B[j]});
+  const lanepair later = cones(w, lanepair{B[j + 1], B[j + 1]});
+  lanepair between[3];  // node j's trials after each ending o of node i's move
+  for (int o = 0; o < 3; ++o) between[o] = cones(lanepair{v[o], v[o]}, w);
   double s[lanes];
   // The running sum at interval i after each ending of node i's move.
   double at[3];
@@ -235,16 +300,15 @@ void walkpair(int i) {
     t.last = j;
     int c = 0;
     if (i >= 2) {
-      t.newterm[c++] = cone(B[i - 1], v[o]);
+      t.newterm[c++] = into[o - 1];
       at[o] = t.newterm[0] + partial[i - 1];
     } else {
       at[o] = 0;  // no interval ends at node 1
     }
     t.at[0] = at[o];
-    t.newterm[c] = cone(v[o], B[j]);
+    t.newterm[c] = outof[o - 1];
     s[o - 1] = t.at[1] = t.newterm[c] + at[o];
   }
-  const double later[2] = {cone(w[0], B[j + 1]), cone(w[1], B[j + 1])};
   for (int o = 0; o < 3; ++o) {
     for (int m = 0; m < 2; ++m) {
       const int l = 2 + 2 * o + m;
@@ -253,7 +317,7 @@ void walkpair(int i) {
       t.ordinate = w[m];
       t.first = j;
       t.last = j + 1;
-      t.newterm[0] = cone(v[o], w[m]);
+      t.newterm[0] = between[o][m];
       t.newterm[1] = later[m];
       s[l] = t.at[0] = t.newterm[0] + at[o];
     }
@@ -270,8 +334,7 @@ void walkpair(int i) {
     trial& t = walked[o - 1];
     t.sum = s[o - 1];
     t.negative = others + (B[j] < 0) + (i >= 2 && v[o] < 0) > 0;
-    y1of[o - 1] = i == 1 ? v[o] : B[1];
-    ynof[o - 1] = B[n];
+    endsset(t, i == 1 ? v[o] : B[1], B[n]);
   }
   for (int o = 0; o < 3; ++o) {
     for (int m = 0; m < 2; ++m) {
@@ -279,8 +342,7 @@ void walkpair(int i) {
       trial& t = walked[l];
       t.sum = s[l];
       t.negative = others + (i >= 2 && v[o] < 0) + (w[m] < 0) > 0;
-      y1of[l] = i == 1 ? v[o] : B[1];
-      ynof[l] = B[n];
+      endsset(t, i == 1 ? v[o] : B[1], B[n]);
     }
   }
   for (trial& t : walks) {
@@ -313,6 +375,7 @@ int plannedend[planmost];  // the ending each planned move is expected to have
 int plan(int i) {
   const int n = N;
   if (negatives > 0 || B[1] < 0) return 0;
+  const double ends = endsof(B[1], B[n]);  // no planned move changes node 1 or node N
   double before = B[i - 1];  // B(i - 1) as the moves before leave it
   // The base's running sums at intervals i - 1 .. i + 2 as the moves before leave them.
   double p[4] = {partial[i - 1], partial[i], partial[i + 1], 0};
@@ -321,8 +384,10 @@ int plan(int i) {
   int chainfrom[chainmost], chainof[chainmost];
   int chains = 0, count = 0;
   for (int j = i; j < n && count < planmost && chains < chainmost; ++j, ++count) {
-    const double v[2] = {B[j] + H, B[j] - H};
+    const lanepair v = {B[j] + H, B[j] - H};
     if (v[0] < 0 || v[1] < 0) break;  // the penalty's path: not planned
+    const lanepair ahead = {before, before}, after = {B[j + 1], B[j + 1]};
+    const lanepair into = cones(ahead, v), outof = cones(v, after);
     int ending = 0;
     for (int l = 0; l < 2; ++l) {
       trial& t = planned[count][l];
@@ -330,9 +395,10 @@ int plan(int i) {
       t.ordinate = v[l];
       t.first = j;
       t.last = j + 1;
-      t.negative = false;
-      t.newterm[0] = cone(before, v[l]);
-      t.newterm[1] = cone(v[l], B[j + 1]);
+      t.negative = t.firstbelow = false;
+      t.ends = ends;
+      t.newterm[0] = into[l];
+      t.newterm[1] = outof[l];
       t.at[0] = t.newterm[0] + p[0];
       t.at[1] = t.newterm[1] + t.at[0];
       if (j + 2 <= n) t.at[2] = tk[j + 2] + t.at[1];
@@ -399,7 +465,8 @@ double valueof(int l) {
     t.sum = s;
     t.summed = true;
   }
-  return areaof(y1of[l], ynof[l], t.sum, t.negative);
+  if (t.firstbelow) return penalty;  // as areaof
+  return PI * (t.ends + (t.negative ? penalty : t.sum) * X1 / M);
 }
 
 // The trial of lane l becomes the base; the caller sets B of its node. The
@@ -422,11 +489,13 @@ void keepbase(int i) {
 // The value of the point Y, worked out by the caller: counted, shown, then one
 // poll of the keyboard. Esc ends the program; false: another key asks to abandon
 // the search. Ctrl+Break and the interrupt signals are taken here too, after
-// every evaluation: a search may run long.
+// every evaluation: a search may run long. Most polls find nothing to do, as
+// pollquiet tells inline.
 static bool evaluated(double value) {
   count = count + 1;
   F = value;
   showTrial(Y, N, value);
+  if (pollquiet()) return true;
   std::string key = keypoll();
   breakcheck();
   if (key.empty()) return true;
@@ -486,8 +555,6 @@ static bool sweep() {
     if (ahead > 0) {
       for (int k = 0; k < ahead; ++k, ++i) {
         walked = planned[k];
-        y1of[0] = y1of[1] = B[1];
-        ynof[0] = ynof[1] = B[N];
         const int ending = explore(i, 0);
         if (ending < 0) return false;
         if (ending != plannedend[k]) {
@@ -543,6 +610,7 @@ static bool returnbase() {
 searchend hookeJeeves() {
   // A broken line needs two nodes: with one there is no interval to divide by.
   if (N < 2) return searchend::abandoned;
+  reciprocalset();
   if (!evaluated(rebase())) return searchend::abandoned;  // Y is B
   FB = F;
   patternMade = 0;

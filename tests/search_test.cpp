@@ -3,6 +3,7 @@
 
 #include <utility>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -545,6 +546,39 @@ TEST(keys, polledaftereverykindofevaluation) {
     displaykeyat(number, "\x1b");
     EXPECT_THROW(hookeJeeves(), programended);
     EXPECT_EQ(count, number);
+  }
+}
+
+// Ctrl+Break and the interrupt signals are taken after every evaluation too: one
+// that comes during the first evaluation of each kind ends the program right
+// there, drawn or not.
+TEST(keys, breakandsignalsendaftereverykindofevaluation) {
+  reference r = referencesearch(10, 1, 1, 1);
+  for (int16_t replay : {1, 0}) {
+    for (char kind : std::string("i+-rpb")) {
+      size_t at = r.kinds.find(kind);
+      ASSERT_NE(at, std::string::npos) << kind;
+      int64_t number = int64_t(at) + 1;
+      for (int sig : {0, SIGINT, SIGTERM}) {
+        SCOPED_TRACE(std::string("kind ") + kind + " at evaluation " + std::to_string(number) +
+                     (sig ? ", signal " + std::to_string(sig) : ", Ctrl+Break") +
+                     (replay ? ", every evaluation drawn" : ""));
+        setup(10, 1, 1, 1, replay);
+        if (sig)
+          displayraiseat(number, sig);
+        else
+          displaykeyat(number, std::string(2, '\0'));
+        try {
+          hookeJeeves();
+          ADD_FAILURE() << "the search went on to its end";
+        } catch (const programended& e) {
+          EXPECT_EQ(e.status, 0);
+          EXPECT_EQ(e.report, "*Break*");
+        }
+        EXPECT_EQ(count, number);
+        EXPECT_FALSE(interruptpending());
+      }
+    }
   }
 }
 

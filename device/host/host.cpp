@@ -26,11 +26,11 @@ using std::chrono::milliseconds;
 
 static std::unique_ptr<hostbackend> backend;
 static bool started = false;
-static bool windowed = false;                 // the backend's, kept at start
 static int pace = 0;                          // drawn states a second, 0 unthrottled
 static paceschedule schedule;                 // deadlines of the drawn states
 static uint64_t shown = ~uint64_t(0);         // screen.generation last presented
 static steadyclock::time_point lastpresent, lastpump;
+hostquietstate hostquiet;                     // shown: as shown once started; windowed: the backend's
 
 // The Pause key: the PC halts at its next present (a drawn state shown, or a
 // turn of a wait for a key); a space lets it run to the present after and halt
@@ -67,6 +67,7 @@ void hostend() {
     else
       backend.reset();
     started = false;
+    hostquiet.shown = ~uint64_t(0);
   }
 }
 static const bool endregistered = (atend(hostend, alsolost), true);
@@ -109,6 +110,7 @@ static const bool clashregistered = (settingscheck(shotsclash), true);
 void hoststart() {
   if (started) return;
   started = true;
+  hostquiet.shown = shown;
   textlogstart();
   if (!settings().headless) {
     if (!windowsystem())
@@ -121,8 +123,8 @@ void hoststart() {
   } else {
     backend = headlessbackend();
   }
-  windowed = backend->windowed();
-  pace = settings().pace >= 0 ? settings().pace : windowed ? 30 : 0;
+  hostquiet.windowed = backend->windowed();
+  pace = settings().pace >= 0 ? settings().pace : hostquiet.windowed ? 30 : 0;
   pacereset(schedule, pace);
   if (programcommandline().mute) soundmute(true);
   backend->retitle(pace);
@@ -148,7 +150,7 @@ static void halt();
 void hostpresent() {
   hoststart();
   backend->present();
-  shown = screen.generation;
+  shown = hostquiet.shown = screen.generation;
   lastpresent = steadyclock::now();
   bool wasrecording = recording();
   recordpresent();
@@ -183,13 +185,12 @@ static void holduntil(steadyclock::time_point due) {
 
 // Polls with nothing new to show read no clock: headless they have nothing to do,
 // in a window only every 16th asks whether the events are due (a poll takes well
-// under a microsecond, the events come every 4 ms).
-static unsigned quietpolls = 0;
-
+// under a microsecond, the events come every 4 ms). keypollquiet (keyboard.h)
+// counts the same polls inline.
 void hostpoll(bool keyswaiting) {
   if (started && screen.generation == shown) {
-    if (!windowed) return;
-    if (++quietpolls % 16 != 0) return;
+    if (!hostquiet.windowed) return;
+    if (++hostquiet.polls % 16 != 0) return;
   }
   hoststart();
   auto now = steadyclock::now();

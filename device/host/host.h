@@ -3,6 +3,7 @@
 // backends live in host_sdl.cpp and host_none.cpp. At every end the host saves
 // the end snapshot (with TOLM_SHOTS or TOLM_KEYS) and closes the window.
 #pragma once
+#include <cstdint>
 
 void hoststart();                        // open the window / headless host (once; later calls do nothing)
 void hostpump();                         // take pending window events into the key buffer
@@ -16,5 +17,14 @@ bool hostheadless();                     // no window
 // (shows the screen, waits a little for events).
 void hostpoll(bool keyswaiting = false);
 void hostidle();
+// What hostpoll reads first, for the poll's inline check (keyboard.h): the
+// screen generation last presented (none before the host has started), whether
+// the host is a window, and the quiet polls counted toward a window's 16th.
+struct hostquietstate {
+  uint64_t shown = ~uint64_t(0);
+  bool windowed = false;
+  unsigned polls = 0;
+};
+extern hostquietstate hostquiet;
 int hostpace();                                     // drawn states a second, 0 unthrottled
 void hostsetpace(int pace);

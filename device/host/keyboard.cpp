@@ -8,7 +8,7 @@
 
 // Each poll shows a newly drawn state (at the pace) and lets a script type one
 // key. Keys already waiting are handed out at once, never held by the pace.
-std::string keypoll() {
+std::string keypollturn() {
   hostpoll(keywaiting());
   keyscriptrelease();
   return keytake();

@@ -106,11 +106,18 @@ using steadyclock = std::chrono::steady_clock;
 static std::deque<scriptstep> pending;
 static bool sleeping = false;
 static steadyclock::time_point sleepend;
+bool keyscriptquiet = true;
+
+static void popstep() {
+  pending.pop_front();
+  keyscriptquiet = pending.empty();
+}
 
 void keyscriptset(const std::string& script) {
   try {
     auto steps = keyscriptparse(script);
     pending.assign(steps.begin(), steps.end());
+    keyscriptquiet = pending.empty();
     sleeping = false;
   } catch (const keyscriptfault& f) {
     progexit(exitcannotstart, f.what());
@@ -145,7 +152,7 @@ static bool asleep() {
   }
   if (now < sleepend) return true;
   sleeping = false;
-  pending.pop_front();
+  popstep();
   return false;
 }
 
@@ -159,13 +166,13 @@ static void release() {
   if (asleep()) return;
   if (pending.empty()) return;
   if (pending.front().what == scriptstep::pause) {
-    pending.pop_front();
+    popstep();
     keypause();
     return;
   }
   if (pending.front().what != scriptstep::key) return;
   std::string k = pending.front().text;
-  pending.pop_front();
+  popstep();
   keypush(k);
 }
 
@@ -181,7 +188,7 @@ void keyscriptidle() {
   while (!pending.empty()) {
     scriptstep s = pending.front();
     if (s.what == scriptstep::key || s.what == scriptstep::sleep || s.what == scriptstep::pause) return;
-    pending.pop_front();
+    popstep();
     if (s.what == scriptstep::shot) hostshot(s.text);
     if (s.what == scriptstep::raster) rastersave(hostshotpath(s.text + ".png"));
   }

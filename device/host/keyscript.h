@@ -43,6 +43,7 @@ void keyscriptset(const std::string& script);
 // "NAME.png"), named in TOLM_SHOTS; none for a malformed script.
 std::vector<std::pair<std::string, std::string>> keyscriptfiles(const std::string& script);
 bool keyscriptdone();         // nothing left to type or to wait for
+extern bool keyscriptquiet;   // the same, kept for the poll's inline check (keyboard.h)
 void keyscriptrelease();      // keypoll's turn: the next key into the buffer, if not held
 void keyscriptidle();         // keyidle's turn with an empty buffer: pass the waiting steps
 void keyscripthalted();       // a turn of the halted PC (Pause): the next key, as keyscriptrelease

@@ -9,29 +9,40 @@ static std::deque<std::string> halt;    // keys typed while halted
 static bool breakseen = false;          // Ctrl+Break since the last breakpending()
 static bool pauseseen = false;          // Pause since the last pausepending()
 static bool halted = false;
+bool keysquiet = true;
+
+// After every change of the buffer or of the Ctrl+Break flag.
+static void settle() { keysquiet = buffer.empty() && !breakseen; }
 
 void keypush(const std::string& k) {
   if (k.size() == 2 && k[0] == 0 && k[1] == 0) {  // Ctrl+Break travels as 0, 0
     breakseen = true;
+    keysquiet = false;
     return;
   }
   (halted ? halt : buffer).push_back(k);
+  settle();
 }
 
 std::string keytake() {
   if (buffer.empty()) return "";
   std::string k = buffer.front();
   buffer.pop_front();
+  settle();
   return k;
 }
 
 bool keywaiting() { return !buffer.empty(); }
 
-void keyflush() { buffer.clear(); }
+void keyflush() {
+  buffer.clear();
+  settle();
+}
 
 bool breakpending() {
   bool b = breakseen;
   breakseen = false;
+  settle();
   return b;
 }
 
@@ -57,6 +68,7 @@ void keyresume() {
   halted = false;
   for (const std::string& k : halt) buffer.push_back(k);
   halt.clear();
+  settle();
 }
 
 bool keyhalted() { return halted; }

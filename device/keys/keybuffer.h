@@ -14,6 +14,9 @@ std::string keytake();              // the oldest waiting key, or "" when none w
 bool keywaiting();                  // a key is in the buffer
 void keyflush();                    // empty the buffer
 bool breakpending();                // Ctrl+Break seen since the last call (and clears it)
+// No key in the buffer and no Ctrl+Break seen: kept by every change of either,
+// read by the poll's inline check (keyboard.h).
+extern bool keysquiet;
 
 void keypause();                    // the Pause key: the PC is to halt (while halted: to resume)
 bool pausepending();                // Pause pressed and not yet taken (clears it)

@@ -37,7 +37,7 @@
 static bool throwing = false;
 void endsthrow(bool on) { throwing = on; }
 
-static volatile std::sig_atomic_t interrupts = 0;  // a signal not yet acted on
+volatile std::sig_atomic_t interruptsdue = 0;      // a signal not yet acted on
 static volatile std::sig_atomic_t received = 0;    // any signal since the start
 static volatile std::sig_atomic_t strikes = 0;     // signals toward this end: the third leaves at once
 static volatile std::sig_atomic_t forcing = 1;
@@ -48,7 +48,7 @@ extern "C" void oninterrupt(int) {
   received = 1;
   strikes = strikes + 1;
   if (strikes >= 3 && forcing) _exit(exitnormal);
-  interrupts = 1;
+  interruptsdue = 1;
   if (wakefds[1] >= 0) {
     char b = 0;
     (void)!::write(wakefds[1], &b, 1);
@@ -77,10 +77,9 @@ static bool installsignals() {
 // takes an unclaimed signal) leaves them in place.
 static const bool signalsinstalled = installsignals();
 
-bool interruptpending() { return interrupts > 0; }
 bool interrupted() { return received > 0; }
 void interruptsforget() {
-  interrupts = 0;
+  interruptsdue = 0;
   received = 0;
   strikes = 0;
 }
@@ -90,7 +89,7 @@ bool signalwait(double seconds) {
   using clock = std::chrono::steady_clock;
   auto until = clock::now() + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(seconds));
   for (;;) {
-    if (interrupts > 0) return true;
+    if (interruptsdue > 0) return true;
     auto left = until - clock::now();
     if (left <= clock::duration::zero()) return false;
 #ifdef __EMSCRIPTEN__
@@ -108,7 +107,7 @@ bool signalwait(double seconds) {
 }
 
 void signalcheck() {
-  if (interrupts > 0) breakcheck();
+  if (interruptsdue > 0) breakcheck();
 }
 
 // The registered clean-ups, as many as the services register. Services may
@@ -238,9 +237,9 @@ void runerror(std::string_view words) {
 }
 
 void breakcheck() {
-  bool signalled = interrupts > 0;
+  bool signalled = interruptsdue > 0;
   if (!breakpending() && !signalled) return;
-  interrupts = 0;
+  interruptsdue = 0;
   signalend = signalled;
   keyflush();
   reportline("*Break*");

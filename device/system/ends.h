@@ -6,6 +6,7 @@
 // This file stands beneath every other service: it calls none of them but the
 // keyboard buffer, and learns the rest by registration.
 #pragma once
+#include <csignal>
 #include <string>
 #include <string_view>
 
@@ -23,7 +24,9 @@
 [[noreturn]] void displaylost();
 bool displaygone();  // displaylost is under way: a window is to be let go untouched
 void breakcheck();                                 // Ctrl+Break pending: "*Break*", then as progend
-bool interruptpending();                           // SIGINT/SIGTERM/SIGHUP seen (breakcheck acts on it)
+// SIGINT/SIGTERM/SIGHUP seen (breakcheck acts on it); inline, for the poll's check.
+extern volatile std::sig_atomic_t interruptsdue;
+inline bool interruptpending() { return interruptsdue > 0; }
 void signalcheck();                                // a signal pending: ended as breakcheck ends it
 // A wait of up to seconds that a signal cuts short: true when one is pending.
 bool signalwait(double seconds);

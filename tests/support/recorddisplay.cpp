@@ -1,6 +1,8 @@
 // Recording stand-in for the search display (see recorddisplay.h).
 #include "tests/support/recorddisplay.h"
 
+#include <csignal>
+#include <cstdint>
 #include <utility>
 
 #include "app/display.h"
@@ -15,6 +17,8 @@ int64_t displaycalls = 0;
 static int64_t trials = 0;  // trials shown since displayreset
 static double drawnarea;    // the value of the last trial drawn
 static std::vector<std::pair<int64_t, std::string>> keyplan;
+static std::vector<std::pair<int64_t, int>> signalplan;
+static int64_t nextplanned = INT64_MAX;  // the first trial after this one with a key or a signal
 
 void displayreset() {
   displaylog.clear();
@@ -23,16 +27,44 @@ void displayreset() {
   displaycalls = 0;
   trials = 0;
   keyplan.clear();
+  signalplan.clear();
+  nextplanned = INT64_MAX;
+}
+
+static void plan(int64_t trialnumber) {
+  if (trialnumber > trials && trialnumber < nextplanned) nextplanned = trialnumber;
 }
 
 void displaykeyat(int64_t trialnumber, const std::string& key) {
   keyplan.emplace_back(trialnumber, key);
+  plan(trialnumber);
 }
 
-static void record(displaycall::kind what, double value, bool drawn = true) {
-  ++displaycalls;
-  if (!displayrecording) return;
+void displayraiseat(int64_t trialnumber, int sig) {
+  signalplan.emplace_back(trialnumber, sig);
+  plan(trialnumber);
+}
+
+// The keys and signals of this trial, in the order they were planned by kind.
+[[gnu::noinline]] static void planned() {
+  nextplanned = INT64_MAX;
+  for (const auto& [at, key] : keyplan) {
+    if (at == trials) keypush(key);
+    plan(at);
+  }
+  for (const auto& [at, sig] : signalplan) {
+    if (at == trials) std::raise(sig);
+    plan(at);
+  }
+}
+
+[[gnu::noinline]] static void record(displaycall::kind what, double value, bool drawn = true) {
   displaylog.push_back({what, value, count, FB, F0, {}, drawn});
+}
+
+[[gnu::noinline]] static void recordtrial(const std::vector<double>& y, int16_t n, double value, bool drawn) {
+  record(displaycall::trial, value, drawn);
+  if (displayordinates) displaylog.back().ordinates.assign(y.begin(), y.begin() + n + 1);
 }
 
 bool showsnone(double value) { return trials > 0 && replayAll == 0 && value >= drawnarea; }
@@ -41,12 +73,17 @@ void showTrial(const std::vector<double>& y, int16_t n, double value) {
   const bool drawn = !showsnone(value);
   if (drawn) drawnarea = value;
   ++trials;
-  record(displaycall::trial, value, drawn);
-  if (displayrecording && displayordinates) displaylog.back().ordinates.assign(y.begin(), y.begin() + n + 1);
-  for (const auto& [at, key] : keyplan)
-    if (at == trials) keypush(key);
+  ++displaycalls;
+  if (displayrecording) recordtrial(y, n, value, drawn);
+  if (trials == nextplanned) planned();
 }
 
-void showStep(double h) { record(displaycall::step, h); }
+void showStep(double h) {
+  ++displaycalls;
+  if (displayrecording) record(displaycall::step, h);
+}
 
-void showResult() { record(displaycall::result, F0); }
+void showResult() {
+  ++displaycalls;
+  if (displayrecording) record(displaycall::result, F0);
+}

@@ -27,3 +27,5 @@ void displayreset();
 // When the trial with this number (1 = the first of the search) is shown, the key
 // text is pushed to the keyboard, so the poll after that evaluation finds it.
 void displaykeyat(int64_t trialnumber, const std::string& key);
+// The same for a signal, raised when that trial is shown.
+void displayraiseat(int64_t trialnumber, int sig);
