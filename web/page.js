@@ -54,8 +54,8 @@
 
   const page = {
     program,
-    frame(bytes, w, h) {
-      P.frame(bytes, w, h);
+    frame(at, w, h) {
+      P.frame(at, w, h);
       if (!page.firstFrame) page.firstFrame = performance.now();
     },
     nextkey: P.nextkey,

@@ -25,15 +25,14 @@
 #include "device/screen/frame.h"
 #include "device/host/controls.h"
 #include "device/host/hostbackend.h"
+#include "device/host/sparseclock.h"
 #include "device/keys/keybuffer.h"
 #include "device/keys/keycodes.h"
 #include "device/sound/soundqueue.h"
 
 // ---- the page's side
 
-EM_JS(void, pageframe, (const uint8_t* rgba, int w, int h), {
-  Module.page.frame(HEAPU8.subarray(rgba, rgba + w * h * 4), w, h);
-});
+EM_JS(void, pageframe, (const uint8_t* rgba, int w, int h), { Module.page.frame(rgba, w, h); });
 EM_JS(int, pagekey, (), { return Module.page.nextkey(); });
 EM_JS(void, pagepace, (int pace), { Module.page.pace(pace); });
 EM_JS(void, pagemuted, (int muted), { Module.page.muted(!!muted); });
@@ -55,19 +54,16 @@ std::string programname() {
 // ---- frames and turns
 
 static bool framenew = false;       // drawn since last handed to the page
-static double lastturn = 0;         // ms, when the program last yielded
-constexpr double framems = 1000.0 / 60;
+static sparseclock::clock::time_point lastturn;  // when the program last yielded
+constexpr auto framegap = std::chrono::microseconds(1000000 / 60);
 
+// The frame is rendered as the page's image data, in place: the page reads it
+// at its next animation frame, while the program waits (it is written again
+// only at the program's next turn).
 static void handframe() {
   static framepicture frame;
-  static std::vector<uint32_t> rgba;
-  framerender(frame);
-  rgba.resize(frame.pixels.size());
-  for (std::size_t i = 0; i < rgba.size(); ++i) {
-    uint32_t p = frame.pixels[i];  // 0xRRGGBB to the bytes R, G, B, 255
-    rgba[i] = 0xFF000000u | (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
-  }
-  pageframe(reinterpret_cast<const uint8_t*>(rgba.data()), frame.width, frame.height);
+  framerenderrgba(frame);
+  pageframe(reinterpret_cast<const uint8_t*>(frame.pixels.data()), frame.width, frame.height);
   framenew = false;
 }
 
@@ -76,13 +72,15 @@ static void pageturn(int ms) {
   if (framenew) handframe();
   audioturn();
   pageyield(ms);
-  lastturn = emscripten_get_now();
+  lastturn = sparseclock::clock::now();
   audioturn();
 }
 
-// A turn only when a display frame is due.
+// A turn only when a display frame is due (asked at every drawn state: the
+// clock is read sparingly).
 static void turnifdue() {
-  if (emscripten_get_now() - lastturn >= framems) pageturn(0);
+  static sparseclock asked;
+  if (asked.read() && asked.now() - lastturn >= framegap) pageturn(0);
 }
 
 // Every sleep of the program (std::this_thread::sleep_for and the like) yields.
