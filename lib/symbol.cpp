@@ -7,6 +7,7 @@
 #include "device/screen/display.h"
 #include "device/system/numtext.h"
 #include "device/capture/textlog.h"
+#include "device/host/host.h"
 #include "lib/tolm.h"
 #include "lib/tolm_internal.h"
 
@@ -45,10 +46,11 @@ void glyphblock(int16_t fontcode, int code, pixelblock& block, int16_t colour) {
 // x, y, operation, colour, text in UTF-8, each line written out at once so that
 // the log is complete whenever the program ends.
 // The line is built in one buffer kept from call to call: a search draws two
-// texts at every drawn state.
+// texts at every drawn state. A web page's log takes only the places the page
+// reads (hosttextlogged).
 static void logtext(const std::string& text, int16_t x, int16_t y, int16_t operation,
                     int16_t colour) {
-  if (!textlogging()) return;
+  if (!textlogging() || !hosttextlogged(x, y)) return;
   static std::string line;
   line.clear();
   for (int v : {int(x), int(y), int(operation), int(colour)}) {

@@ -2,15 +2,20 @@
 // log goes to a device of the page's file system whose every line reaches the
 // page at once, as x, y, operation, colour and the text. The page's parts
 // that follow the program listen with P.onText(fn(x, y, operation, colour, text),
-// wants(x, y)): fn hears only the texts at the places wants takes (all without
-// it). A search draws two texts at every drawn state, none of them a place a
-// listener wants: such a line costs two numbers read from its bytes, and its
-// text is never decoded.
+// places): fn hears the texts drawn at those places, [x, y] pairs (x null: any
+// x on row y), or every text without them. The program writes only the texts
+// at places someone follows (P.textPlaces, asked once as it starts): a search
+// draws two texts at every drawn state, which no one here reads.
 // Loaded before page.js, which starts the log with the program (P.beforeStart).
 'use strict';
 (function (P) {
   const listeners = [];
-  P.onText = (fn, wants = () => true) => listeners.push({ fn, wants });
+  P.onText = (fn, places = null) => listeners.push({
+    fn, places,
+    wants: places ? (x, y) => places.some(([px, py]) => py === y && (px === null || px === x)) : () => true,
+  });
+  // Every place a listener follows; null when one follows every text.
+  P.textPlaces = () => listeners.some((l) => !l.places) ? null : [].concat(...listeners.map((l) => l.places));
   const decoder = new TextDecoder();
   const TAB = 9, NL = 10;
   // A field of digits (a minus before them) from..to as a number, NaN else.

@@ -63,6 +63,7 @@
     muted: P.showMuted,
     paused: P.showPaused,
     say: P.say,
+    textPlaces: P.textPlaces,
     yield(ms, wake) {
       if (ms > 0) {
         if (!page.firstWait) page.firstWait = performance.now();

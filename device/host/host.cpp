@@ -137,6 +137,7 @@ void hoststart() {
 
 // Decided once, by the setting: a window that cannot open ends the program.
 bool hostheadless() { return settings().headless; }
+bool hosttextlogged(int x, int y) { return !backend || backend->logstext(x, y); }
 int hostpace() { return pace; }
 
 void hostsetpace(int b) {
