@@ -2,7 +2,9 @@
 # need no files of their own, compiled to WebAssembly beside our own page. The
 # device layer is the same but for its host: the browser host and Web Audio in
 # place of SDL2, and a small stand-in for the libpng calls.
-set(WEB_FLAGS -O2 -ffp-contract=off -fno-fast-math)
+# -O3: the same results bit for bit as -O2 (no fast-math, no contraction), the
+# drawn search about a tenth faster.
+set(WEB_FLAGS -O3 -ffp-contract=off -fno-fast-math)
 add_compile_options(${WEB_FLAGS})
 
 file(GLOB_RECURSE WEB_DEVICE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/device/*.cpp)
@@ -36,7 +38,7 @@ file(GLOB APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/*.cpp)
 # against the programs (tests/web/asyncifycheck.py).
 set(WEB_ASYNCIFY_ADD ${CMAKE_SOURCE_DIR}/web/asyncify-add.txt)
 set(WEB_LINK
-  -O2 -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_IMPORTS=['pageyield']"
+  -O3 -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_IMPORTS=['pageyield']"
   -sASYNCIFY_IGNORE_INDIRECT -sASYNCIFY_ADD=@${WEB_ASYNCIFY_ADD}
   -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0 -sENVIRONMENT=web,node
   "-sEXPORTED_RUNTIME_METHODS=['FS','ENV','callMain']")

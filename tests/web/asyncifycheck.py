@@ -161,7 +161,8 @@ def main():
     for f, targets in calls.items():
         for t in targets:
             callers[t].add(f)
-    seeds = {f for f, field in imports.items() if field == WAIT}
+    # The import's own name, or its name in the function names (-O3 shortens the former).
+    seeds = {f for f, field in imports.items() if WAIT in (field, f)}
     if not seeds:
         faults.append(f'the program imports no {WAIT}')
     listedhere = {f for f in functions if any(f == l or (l.endswith('(*)') and f.startswith(l[:-2])) for l in listed)}
