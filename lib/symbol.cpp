@@ -1,11 +1,13 @@
 // Text on the graphics screen in the library's own fonts: symbol draws each
 // character as a glyph block combined with the screen by blockput.
+#include <charconv>
 #include <string>
 
 #include "device/screen/cp866.h"
 #include "device/screen/display.h"
 #include "device/system/numtext.h"
 #include "device/capture/textlog.h"
+#include "device/host/host.h"
 #include "lib/tolm.h"
 #include "lib/tolm_internal.h"
 
@@ -43,11 +45,21 @@ void glyphblock(int16_t fontcode, int code, pixelblock& block, int16_t colour) {
 // The text log (TOLM_TEXTLOG=FILE): one tab-separated line per drawn text,
 // x, y, operation, colour, text in UTF-8, each line written out at once so that
 // the log is complete whenever the program ends.
+// The line is built in one buffer kept from call to call: a search draws two
+// texts at every drawn state. A web page's log takes only the places the page
+// reads (hosttextlogged).
 static void logtext(const std::string& text, int16_t x, int16_t y, int16_t operation,
                     int16_t colour) {
-  if (!textlogging()) return;
-  textlogline(std::to_string(x) + '\t' + std::to_string(y) + '\t' + std::to_string(operation) + '\t' +
-              std::to_string(colour) + '\t' + cp866utf8(text));
+  if (!textlogging() || !hosttextlogged(x, y)) return;
+  static std::string line;
+  line.clear();
+  for (int v : {int(x), int(y), int(operation), int(colour)}) {
+    char digits[8];
+    line.append(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
+    line += '\t';
+  }
+  line += cp866utf8(text);
+  textlogline(line);
 }
 
 // The blockput action of a text operation: reverse video (inverted copy),

@@ -74,6 +74,11 @@ TEST(KeyScript, FaultsNameTheirPlace) {
       {"\xed\x9f\xbf", 1, "code page 866 lacks"},  // U+D7FF, just below the surrogates
   };
   for (const auto& c : cases) {
+    // The web edition's way, without exceptions: no steps, the same place.
+    keyscriptflaw flaw;
+    EXPECT_TRUE(keyscriptread(c.script, flaw).empty()) << c.script;
+    EXPECT_EQ(flaw.place, c.place) << c.script;
+    EXPECT_NE(flaw.why.find(c.words), std::string::npos) << flaw.why;
     try {
       keyscriptparse(c.script);
       ADD_FAILURE() << c.script << " was accepted";

@@ -24,10 +24,20 @@
 
   // ---- frames: the newest one is put into the first canvas at the next
   // animation frame (at most once a frame), then drawn onto the display canvas.
-  let image = null, framePending = false;
+  // The program hands over where its frame lies in its memory (w x h pixels,
+  // the bytes R, G, B, 255 each), rendered there in place; it writes it again
+  // only when it next runs, so the animation frame, which comes while it
+  // waits, reads it from there without a copy of its own.
+  let image = null, framePending = false, frameAt = 0, frameW = 0, frameH = 0;
 
   function putFrame() {
     framePending = false;
+    if (frameW) {
+      const memory = window.Module.HEAPU8.buffer;
+      if (!image || image.data.buffer !== memory || image.data.byteOffset !== frameAt ||
+          image.width !== frameW || image.height !== frameH)
+        image = new ImageData(new Uint8ClampedArray(memory, frameAt, frameW * frameH * 4), frameW, frameH);
+    }
     if (!image) return;
     if (frameCanvas.width !== image.width || frameCanvas.height !== image.height) {
       frameCanvas.width = image.width;
@@ -38,10 +48,11 @@
   }
   P.putFrame = putFrame;
 
-  // A frame of w x h RGBA bytes from the program.
-  P.frame = (bytes, w, h) => {
-    if (!image || image.width !== w || image.height !== h) image = new ImageData(w, h);
-    image.data.set(bytes);
+  // A frame of w x h RGBA bytes from the program, at that place of its memory.
+  P.frame = (at, w, h) => {
+    frameAt = at;
+    frameW = w;
+    frameH = h;
     if (!framePending) {
       framePending = true;
       requestAnimationFrame(putFrame);

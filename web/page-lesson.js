@@ -98,7 +98,8 @@
       if (m) result(programNumber(m[2]));
     }
     if (y === SHAPE_ROW) { runX1 = session.x1; runY1 = session.y1; }
-  });
+  }, [[FIELD_X, X1_ROW], [FIELD_X, Y1_ROW], [100, REPLAY_ROW], [null, SHAPE_ROW], [PROMPT_X, PROMPT_ROW],
+    [MINIMUM_X, MINIMUM_ROW]]);
 
   // ---- the gap of the result screen
 

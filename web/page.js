@@ -54,8 +54,8 @@
 
   const page = {
     program,
-    frame(bytes, w, h) {
-      P.frame(bytes, w, h);
+    frame(at, w, h) {
+      P.frame(at, w, h);
       if (!page.firstFrame) page.firstFrame = performance.now();
     },
     nextkey: P.nextkey,
@@ -63,6 +63,7 @@
     muted: P.showMuted,
     paused: P.showPaused,
     say: P.say,
+    textPlaces: P.textPlaces,
     yield(ms, wake) {
       if (ms > 0) {
         if (!page.firstWait) page.firstWait = performance.now();

@@ -2,17 +2,22 @@
 # need no files of their own, compiled to WebAssembly beside our own page. The
 # device layer is the same but for its host: the browser host and Web Audio in
 # place of SDL2, and a small stand-in for the libpng calls.
-set(WEB_FLAGS -O2 -ffp-contract=off -fno-fast-math)
+# -O3: the same results bit for bit as -O2 (no fast-math, no contraction), the
+# drawn search about a tenth faster.
+set(WEB_FLAGS -O3 -ffp-contract=off -fno-fast-math)
 add_compile_options(${WEB_FLAGS})
 
 file(GLOB_RECURSE WEB_DEVICE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/device/*.cpp)
 set(WEB_ALL_DEVICE_SOURCES ${WEB_DEVICE_SOURCES})
 list(FILTER WEB_DEVICE_SOURCES EXCLUDE REGEX "/(host_sdl|host_x11|host_wayland|host_none|host_worker_web|audio|gifrecord|recording)\\.cpp$")
 add_library(device STATIC ${WEB_DEVICE_SOURCES})
-# C++ exceptions are off by default here; the files that catch their own faults
-# (a malformed key script, a malformed picture file) have them, the rest not.
+# C++ exceptions are off here: the program and its library catch none (a
+# malformed key script is a fault returned, not thrown), so neither they nor the
+# C++ library they link go through the loader's exception wrappers (invoke_*),
+# calls out to JavaScript and back. Only the picture-file readers catch their
+# own faults (gi2svg and the study, linked apart).
 file(GLOB PICTUREFILE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/picturefile/*.cpp)
-set_source_files_properties(${CMAKE_SOURCE_DIR}/device/host/keyscript.cpp ${CMAKE_SOURCE_DIR}/tools/gi2svg.cpp
+set_source_files_properties(${CMAKE_SOURCE_DIR}/tools/gi2svg.cpp
   ${PICTUREFILE_SOURCES} PROPERTIES COMPILE_OPTIONS -fexceptions)
 target_include_directories(device PUBLIC ${CMAKE_SOURCE_DIR})
 target_include_directories(device BEFORE PRIVATE ${CMAKE_SOURCE_DIR}/web/include)
@@ -25,15 +30,24 @@ file(GLOB APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/*.cpp)
 
 # Every wait of the program yields to the browser through Asyncify; the page
 # reads the file system (downloads) and sets the environment (?keys=, ?fps=).
+# Asyncify instruments only the functions that may be on the stack at a wait,
+# found by following direct calls from it (ASYNCIFY_IGNORE_INDIRECT): a drawing
+# procedure that cannot wait runs as compiled. The one wait behind a pointer,
+# the host's backend (present, pump), is held by the functions that
+# web/asyncify-add.txt names; tests/web_asyncify_test.sh checks that list
+# against the programs (tests/web/asyncifycheck.py).
+set(WEB_ASYNCIFY_ADD ${CMAKE_SOURCE_DIR}/web/asyncify-add.txt)
 set(WEB_LINK
-  -O2 -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_IMPORTS=['pageyield']"
-  -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0 -sENVIRONMENT=web,node -sDISABLE_EXCEPTION_CATCHING=0
+  -O3 -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_IMPORTS=['pageyield']"
+  -sASYNCIFY_IGNORE_INDIRECT -sASYNCIFY_ADD=@${WEB_ASYNCIFY_ADD}
+  -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0 -sENVIRONMENT=web,node
   "-sEXPORTED_RUNTIME_METHODS=['FS','ENV','callMain']")
 
 function(web_program name)
   add_executable(${name} ${ARGN})
   set_target_properties(${name} PROPERTIES SUFFIX ".js")
   target_link_options(${name} PRIVATE ${WEB_LINK})
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${WEB_ASYNCIFY_ADD})
 endfunction()
 
 web_program(minsurf ${APP_SOURCES})

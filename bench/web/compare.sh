@@ -42,7 +42,7 @@ title=$(echo "$page" | node -e 'const t = JSON.parse(require("fs").readFileSync(
 typed=$(echo "$page" | node -e 'const t = JSON.parse(require("fs").readFileSync(0)); console.log(t.typed.join("\n"))')
 once_page=$(node "$here/tests/web/pagetimes.js" "$web" "$runs" '{esc}' |
   node -e 'const t = JSON.parse(require("fs").readFileSync(0)); console.log(t.session.join("\n"))')
-least() { sort -g | head -n 1; }
+least() { sort -g | head -n 1 | awk '{printf "%.1f\n", $1}'; }
 ln=$(printf '%s\n' "${sess_native[@]}" | least)
 on=$(printf '%s\n' "${once_native[@]}" | least)
 lp=$(echo "$sess_page" | least)
@@ -66,7 +66,7 @@ echo "session N=99 drawn:        native headless $sn ms, web (node) $sw ms: $(ra
 echo "                           web (Chromium page, scripted) $sp ms: $(ratio "$sp" "$sn")x"
 echo "                           web (Chromium page, typed: from the last Enter to the bell) $ty ms"
 echo "                           least of $runs, less a session that ends at once: native $ln - $on ms,"
-echo "                           page $lp - $op ms: $(ratio "$(awk -v a="$lp" -v b="$op" 'BEGIN {print a - b}')" "$(awk -v a="$ln" -v b="$on" 'BEGIN {print a - b}')")x"
+echo "                           page $lp - $op ms: page against native $(ratio "$(awk -v a="$lp" -v b="$op" 'BEGIN {print a - b}')" "$(awk -v a="$ln" -v b="$on" 'BEGIN {print a - b}')")x (goal: at most 1.2)"
 echo "download (gzip -9):        $size bytes (wasm + js + html + css)"
 echo "load to title (Chromium):  $tt ms"
 stn=$(printf '%s\n' "${study_native[@]}" | median)

@@ -13,6 +13,7 @@
 #include "device/keys/keybuffer.h"
 #include "device/host/keyscript.h"
 #include "device/host/pace.h"
+#include "device/host/sparseclock.h"
 #include "device/host/speech.h"
 #include "device/capture/recording.h"
 #include "device/system/options.h"
@@ -136,6 +137,7 @@ void hoststart() {
 
 // Decided once, by the setting: a window that cannot open ends the program.
 bool hostheadless() { return settings().headless; }
+bool hosttextlogged(int x, int y) { return !backend || backend->logstext(x, y); }
 int hostpace() { return pace; }
 
 void hostsetpace(int b) {
@@ -151,7 +153,7 @@ void hostpresent() {
   hoststart();
   backend->present();
   shown = hostquiet.shown = screen.generation;
-  lastpresent = steadyclock::now();
+  if (hostquiet.windowed) lastpresent = steadyclock::now();  // only a window presents by the clock
   bool wasrecording = recording();
   recordpresent();
   ++presents;
@@ -193,7 +195,8 @@ void hostpoll(bool keyswaiting) {
     if (++hostquiet.polls % 16 != 0) return;
   }
   hoststart();
-  auto now = steadyclock::now();
+  // Headless and unthrottled, every new state is presented and no clock is read.
+  auto now = hostquiet.windowed || pace > 0 ? steadyclock::now() : steadyclock::time_point{};
   if (pausepending()) haltdue = true;
   // Keys waiting are taken as they come: nothing is held or shown until the
   // program has caught up with them.
@@ -297,6 +300,10 @@ void hostsay(saying kind, const std::string& cp866) {
   backend->say(static_cast<int>(kind), listenable(cp866));
 }
 
+// Asked at every evaluation of a search: the clock is read sparingly.
 bool hostsearchdue() {
-  return hostspeaking() && (!searchsaid || steadyclock::now() - lastsearch >= std::chrono::seconds(searchseconds));
+  static sparseclock asked;
+  if (!hostspeaking()) return false;
+  if (!searchsaid) return true;
+  return asked.read() && asked.now() - lastsearch >= std::chrono::seconds(searchseconds);
 }

@@ -27,4 +27,7 @@ struct hostquietstate {
 };
 extern hostquietstate hostquiet;
 int hostpace();                                     // drawn states a second, 0 unthrottled
+// A text drawn at (x, y) goes to the text log: every one, but in a web page,
+// whose own log follows only the places the page reads.
+bool hosttextlogged(int x, int y);
 void hostsetpace(int pace);

@@ -5,9 +5,9 @@
 //
 // The page shows the newest frame handed over at its next animation frame. The
 // program yields to the browser only when a display frame is due (about 60 a
-// second), when the pace holds a state, or while it waits for a key, a sleep or
-// the music. So an unthrottled search runs on between frames instead of
-// stopping at every drawn state.
+// second; 30 in a run a key script types), when the pace holds a state, or
+// while it waits for a key, a sleep or the music. So an unthrottled search runs
+// on between frames instead of stopping at every drawn state.
 //
 // A page opened with a key script (?keys=) runs as the headless host does: the
 // script's keys alone, no keyboard, no sound; it still shows what is drawn and
@@ -25,15 +25,14 @@
 #include "device/screen/frame.h"
 #include "device/host/controls.h"
 #include "device/host/hostbackend.h"
+#include "device/host/sparseclock.h"
 #include "device/keys/keybuffer.h"
 #include "device/keys/keycodes.h"
 #include "device/sound/soundqueue.h"
 
 // ---- the page's side
 
-EM_JS(void, pageframe, (const uint8_t* rgba, int w, int h), {
-  Module.page.frame(HEAPU8.subarray(rgba, rgba + w * h * 4), w, h);
-});
+EM_JS(void, pageframe, (const uint8_t* rgba, int w, int h), { Module.page.frame(rgba, w, h); });
 EM_JS(int, pagekey, (), { return Module.page.nextkey(); });
 EM_JS(void, pagepace, (int pace), { Module.page.pace(pace); });
 EM_JS(void, pagemuted, (int muted), { Module.page.muted(!!muted); });
@@ -42,6 +41,18 @@ EM_JS(void, pageyield, (int ms), {
   Asyncify.handleSleep(function(wake) { Module.page.yield(ms, wake); });
 });
 EM_JS(void, pagesay, (int kind, const char* text), { Module.page.say(kind, UTF8ToString(text)); });
+// The places whose texts the page reads from the text log, x and y in pairs
+// (x -1: any x on row y), at most room pairs; -1: every text.
+EM_JS(int, pagetextplaces, (int* out, int room), {
+  const places = Module.page.textPlaces ? Module.page.textPlaces() : null;
+  if (!places) return -1;
+  const n = Math.min(places.length, room);
+  for (let i = 0; i < n; ++i) {
+    HEAP32[(out >> 2) + 2 * i] = places[i][0] === null ? -1 : places[i][0];
+    HEAP32[(out >> 2) + 2 * i + 1] = places[i][1];
+  }
+  return n;
+});
 EM_JS(int, pageprogram, (char* out, int room), {
   return stringToUTF8(Module.page.program || "minsurf", out, room);
 });
@@ -55,19 +66,19 @@ std::string programname() {
 // ---- frames and turns
 
 static bool framenew = false;       // drawn since last handed to the page
-static double lastturn = 0;         // ms, when the program last yielded
-constexpr double framems = 1000.0 / 60;
+static sparseclock::clock::time_point lastturn;  // when the program last yielded
+// The gap between turns that are not waits: a display frame (a 60th of a
+// second) where the page is typed into, two where a key script types (the
+// page shows what is drawn, but nothing there waits for an answer).
+static auto framegap = std::chrono::microseconds(1000000 / 60);
 
+// The frame is rendered as the page's image data, in place: the page reads it
+// at its next animation frame, while the program waits (it is written again
+// only at the program's next turn).
 static void handframe() {
   static framepicture frame;
-  static std::vector<uint32_t> rgba;
-  framerender(frame);
-  rgba.resize(frame.pixels.size());
-  for (std::size_t i = 0; i < rgba.size(); ++i) {
-    uint32_t p = frame.pixels[i];  // 0xRRGGBB to the bytes R, G, B, 255
-    rgba[i] = 0xFF000000u | (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
-  }
-  pageframe(reinterpret_cast<const uint8_t*>(rgba.data()), frame.width, frame.height);
+  framerenderrgba(frame);
+  pageframe(reinterpret_cast<const uint8_t*>(frame.pixels.data()), frame.width, frame.height);
   framenew = false;
 }
 
@@ -76,13 +87,15 @@ static void pageturn(int ms) {
   if (framenew) handframe();
   audioturn();
   pageyield(ms);
-  lastturn = emscripten_get_now();
+  lastturn = sparseclock::clock::now();
   audioturn();
 }
 
-// A turn only when a display frame is due.
+// A turn only when a display frame is due (asked at every drawn state: the
+// clock is read sparingly).
 static void turnifdue() {
-  if (emscripten_get_now() - lastturn >= framems) pageturn(0);
+  static sparseclock asked;
+  if (asked.read() && asked.now() - lastturn >= framegap) pageturn(0);
 }
 
 // Every sleep of the program (std::this_thread::sleep_for and the like) yields.
@@ -126,7 +139,9 @@ static void takekeys(int pace, void (*setpace)(int)) {
 namespace {
 class webpage : public hostbackend {
  public:
-  explicit webpage(void (*host)(int)) : typing(host != nullptr), setpace(host) {}
+  explicit webpage(void (*host)(int)) : typing(host != nullptr), setpace(host) {
+    if (!typing) framegap = std::chrono::microseconds(1000000 / 30);
+  }
   bool windowed() const override { return typing; }
   // The host presents a window at most at its pace (or every 15 ms
   // unthrottled): the frame goes to the page at once, to be shown at its next
@@ -152,6 +167,14 @@ class webpage : public hostbackend {
     pagepaused(keyhalted());
   }
   bool speaks() const override { return true; }
+  bool logstext(int x, int y) const override {
+    static int places[64][2];
+    static const int n = pagetextplaces(&places[0][0], 64);
+    if (n < 0) return true;
+    for (int i = 0; i < n; ++i)
+      if (places[i][1] == y && (places[i][0] == x || places[i][0] == -1)) return true;
+    return false;
+  }
   void say(int kind, const std::string& utf8) override { pagesay(kind, utf8.c_str()); }
 
  private:

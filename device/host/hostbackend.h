@@ -16,6 +16,8 @@ class hostbackend {
   virtual void retitle(int pace) = 0;   // the pace is now so many states a second (0 unthrottled)
   // Texts for listening (device/host/speech.h), by kind; only a web page speaks.
   virtual bool speaks() const { return false; }
+  // The text log takes the texts drawn at (x, y) (a page follows a few places).
+  virtual bool logstext(int /*x*/, int /*y*/) const { return true; }
   virtual void say(int /*kind*/, const std::string& /*utf8*/) {}
 };
 

@@ -13,8 +13,10 @@
 #include "device/capture/raster.h"
 #include "device/capture/shots.h"
 
-keyscriptfault::keyscriptfault(std::size_t at, const std::string& why)
-    : std::runtime_error("key script, character " + std::to_string(at) + ": " + why), place(at) {}
+static std::string faulttext(std::size_t at, const std::string& why) {
+  return "key script, character " + std::to_string(at) + ": " + why;
+}
+keyscriptfault::keyscriptfault(std::size_t at, const std::string& why) : std::runtime_error(faulttext(at, why)), place(at) {}
 
 // Names of the keys a script can type.
 static const std::map<std::string, std::string>& keynames() {
@@ -42,8 +44,14 @@ static bool allDigits(const std::string& s) {
   return true;
 }
 
-// One braced token (without its braces), found at character place.
-static scriptstep token(const std::string& body, std::size_t place) {
+// One braced token (without its braces), found at character place; a fault
+// says why in flaw and gives a step that is never used. Nothing here throws:
+// the web edition has no C++ exceptions.
+static scriptstep token(const std::string& body, std::size_t place, keyscriptflaw& flaw) {
+  auto fault = [&](const std::string& why) {
+    flaw = {place, why};
+    return scriptstep{};
+  };
   auto named = keynames().find(body);
   if (named != keynames().end()) return {scriptstep::key, named->second, 0};
   if (body == "wait") return {scriptstep::wait, "", 0};
@@ -55,24 +63,29 @@ static scriptstep token(const std::string& body, std::size_t place) {
   while (!arg.empty() && arg.back() == ' ') arg.pop_back();
   if (word == "byte") {
     if (!allDigits(arg) || std::stol(arg) > 255)
-      throw keyscriptfault(place, "{byte N} needs N from 0 to 255, not \"" + arg + "\"");
+      return fault("{byte N} needs N from 0 to 255, not \"" + arg + "\"");
     return {scriptstep::key, std::string(1, char(std::stoi(arg))), 0};
   }
   if (word == "sleep") {
-    if (!allDigits(arg)) throw keyscriptfault(place, "{sleep MS} needs a number of milliseconds, not \"" + arg + "\"");
+    if (!allDigits(arg)) return fault("{sleep MS} needs a number of milliseconds, not \"" + arg + "\"");
     return {scriptstep::sleep, "", std::stoi(arg)};
   }
   if (word == "shot" || word == "raster") {
-    if (arg.empty()) throw keyscriptfault(place, "{" + word + " NAME} needs a name");
+    if (arg.empty()) return fault("{" + word + " NAME} needs a name");
     if (arg.find('/') != std::string::npos || arg.find("..") != std::string::npos)
-      throw keyscriptfault(place, "{" + word + " NAME} needs a plain file name, without / or .., not \"" + arg + "\"");
+      return fault("{" + word + " NAME} needs a plain file name, without / or .., not \"" + arg + "\"");
     return {word == "shot" ? scriptstep::shot : scriptstep::raster, arg, 0};
   }
-  throw keyscriptfault(place, "unknown name {" + body + "}");
+  return fault("unknown name {" + body + "}");
 }
 
-std::vector<scriptstep> keyscriptparse(const std::string& script) {
+std::vector<scriptstep> keyscriptread(const std::string& script, keyscriptflaw& flaw) {
+  flaw = {};
   std::vector<scriptstep> steps;
+  auto fault = [&](std::size_t place, const std::string& why) {
+    flaw = {place, why};
+    return std::vector<scriptstep>{};
+  };
   std::size_t i = 0, place = 0;  // byte index, and number of characters before it
   while (i < script.size()) {
     ++place;
@@ -84,20 +97,28 @@ std::vector<scriptstep> keyscriptparse(const std::string& script) {
       }
       std::size_t close = script.find('}', i);
       std::size_t nested = script.find('{', i + 1);
-      if (close == std::string::npos || nested < close) throw keyscriptfault(place, "{ without its }");
+      if (close == std::string::npos || nested < close) return fault(place, "{ without its }");
       std::string body = script.substr(i + 1, close - i - 1);
-      steps.push_back(token(body, place));
+      steps.push_back(token(body, place, flaw));
+      if (!flaw.why.empty()) return {};
       for (std::size_t k = i + 1; k <= close; ++k)
         if ((script[k] & 0xC0) != 0x80) ++place;
       i = close + 1;
       continue;
     }
     long c = utf8next(script, i);
-    if (c < 0) throw keyscriptfault(place, "not UTF-8");
+    if (c < 0) return fault(place, "not UTF-8");
     int b = cp866byte(char32_t(c));
-    if (b < 0) throw keyscriptfault(place, "a character code page 866 lacks");
+    if (b < 0) return fault(place, "a character code page 866 lacks");
     steps.push_back({scriptstep::key, std::string(1, char(b)), 0});
   }
+  return steps;
+}
+
+std::vector<scriptstep> keyscriptparse(const std::string& script) {
+  keyscriptflaw flaw;
+  auto steps = keyscriptread(script, flaw);
+  if (!flaw.why.empty()) throw keyscriptfault(flaw.place, flaw.why);
   return steps;
 }
 
@@ -114,28 +135,23 @@ static void popstep() {
 }
 
 void keyscriptset(const std::string& script) {
-  try {
-    auto steps = keyscriptparse(script);
-    pending.assign(steps.begin(), steps.end());
-    keyscriptquiet = pending.empty();
-    sleeping = false;
-  } catch (const keyscriptfault& f) {
-    progexit(exitcannotstart, f.what());
-  }
+  keyscriptflaw flaw;
+  auto steps = keyscriptread(script, flaw);
+  if (!flaw.why.empty()) progexit(exitcannotstart, faulttext(flaw.place, flaw.why));
+  pending.assign(steps.begin(), steps.end());
+  keyscriptquiet = pending.empty();
+  sleeping = false;
 }
 
 std::vector<std::pair<std::string, std::string>> keyscriptfiles(const std::string& script) {
   std::vector<std::pair<std::string, std::string>> files;
-  try {
-    for (const scriptstep& s : keyscriptparse(script)) {
-      if (s.what == scriptstep::shot) {
-        files.push_back({"{shot " + s.text + "}", s.text + ".png"});
-        files.push_back({"{shot " + s.text + "}", s.text + ".txt"});
-      }
-      if (s.what == scriptstep::raster) files.push_back({"{raster " + s.text + "}", s.text + ".png"});
+  keyscriptflaw flaw;  // a malformed script: keyscriptset refuses it
+  for (const scriptstep& s : keyscriptread(script, flaw)) {
+    if (s.what == scriptstep::shot) {
+      files.push_back({"{shot " + s.text + "}", s.text + ".png"});
+      files.push_back({"{shot " + s.text + "}", s.text + ".txt"});
     }
-  } catch (const keyscriptfault&) {
-    // keyscriptset refuses it
+    if (s.what == scriptstep::raster) files.push_back({"{raster " + s.text + "}", s.text + ".png"});
   }
   return files;
 }

@@ -34,6 +34,15 @@ struct keyscriptfault : std::runtime_error {
   keyscriptfault(std::size_t at, const std::string& why);
 };
 
+// The same fault without an exception (the web edition has none): where and why,
+// why empty for a good script.
+struct keyscriptflaw {
+  std::size_t place = 0;
+  std::string why;
+};
+// The steps of a script; a malformed one gives none and its first fault in flaw.
+std::vector<scriptstep> keyscriptread(const std::string& script, keyscriptflaw& flaw);
+// The steps of a script; a malformed one throws keyscriptfault.
 std::vector<scriptstep> keyscriptparse(const std::string& script);
 
 // (Re)load a script as TOLM_KEYS does; a malformed one ends the program with exitcannotstart.

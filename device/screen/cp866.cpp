@@ -27,6 +27,7 @@ char32_t cp866char(uint8_t b) {
 
 std::string cp866utf8(std::string_view bytes, bool symbols) {
   std::string out;
+  out.reserve(bytes.size());
   for (unsigned char b : bytes) {
     char32_t c = cp866char(b);
     if (!symbols && b < 32) c = U' ';

@@ -8,11 +8,17 @@
 #include "device/screen/display.h"
 #include "device/screen/textfont.h"
 
-static void rendertext(framepicture& f) {
+// 0xRRGGBB, or as the bytes R, G, B, 255 of a little-endian word.
+static uint32_t pixelof(int attribute, bool rgba) {
+  uint32_t p = attrrgb(attribute);
+  return rgba ? 0xFF000000u | (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF) : p;
+}
+
+static void rendertext(framepicture& f, bool rgba) {
   f.width = 640, f.height = 400;
   f.pixels.resize(640 * 400);
   uint32_t colours[16];
-  for (int a = 0; a < 16; ++a) colours[a] = attrrgb(a);
+  for (int a = 0; a < 16; ++a) colours[a] = pixelof(a, rgba);
   for (int r = 0; r < 25; ++r)
     for (int c = 0; c < 80; ++c) {
       const uint8_t* glyph = textfont[screen.chars[r][c]];
@@ -23,15 +29,18 @@ static void rendertext(framepicture& f) {
     }
 }
 
-void framerender(framepicture& f) {
-  if (screen.mode == 0) return rendertext(f);
+static void render(framepicture& f, bool rgba) {
+  if (screen.mode == 0) return rendertext(f, rgba);
   f.width = 640, f.height = screen.lastrow + 1;
   f.pixels.resize(std::size_t(f.width) * f.height);
   uint32_t colours[16];
-  for (int a = 0; a < 16; ++a) colours[a] = attrrgb(a);
+  for (int a = 0; a < 16; ++a) colours[a] = pixelof(a, rgba);
   const uint8_t* page = screen.pages[screen.visible];
   for (std::size_t i = 0; i < f.pixels.size(); ++i) f.pixels[i] = colours[page[i] & 15];
 }
+
+void framerender(framepicture& f) { render(f, false); }
+void framerenderrgba(framepicture& f) { render(f, true); }
 
 void framestretch(const framepicture& f, int w, int h, framepicture& out) {
   out.width = w, out.height = h;

@@ -12,6 +12,9 @@ struct framepicture {
 };
 
 void framerender(framepicture& f);        // 640x400 in text mode, else 640 x (lastrow+1)
+// The same with each pixel as the bytes R, G, B, 255 in memory (a web page's
+// image data), in the one pass.
+void framerenderrgba(framepicture& f);
 // The picture stretched to a 4:3 image of w x h pixels (nearest pixel, no blending).
 void framestretch(const framepicture& f, int w, int h, framepicture& out);
 // The picture as a monitor of w x h pixels shows it, sharp at any size: each

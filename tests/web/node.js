@@ -10,7 +10,7 @@ const [file, ...args] = process.argv.slice(2);
 const js = path.resolve(file);
 const page = {
   program: path.basename(js, '.js'),
-  frame() {}, nextkey: () => -1, pace() {}, muted() {}, paused() {}, tone() {}, hush() {}, cancel() {},
+  frame() {}, nextkey: () => -1, pace() {}, muted() {}, paused() {}, tone() {}, hush() {}, cancel() {}, say() {},
   yield(ms, wake) {
     const go = () => { try { wake(); } catch (e) { if (!(e && e.name === 'ExitStatus')) throw e; } };
     if (ms > 0) setTimeout(go, ms); else setImmediate(go);

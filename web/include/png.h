@@ -2,6 +2,8 @@
 // no libpng is at hand): the same calls write a valid PNG whose image data is
 // deflate's stored blocks, uncompressed. Only what those two files use is here.
 #pragma once
+#include <algorithm>
+#include <array>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
@@ -37,11 +39,18 @@ using png_infop = png_info_def*;
 #define png_jmpbuf(p) ((p)->jump)
 
 namespace pngweb {
+// The CRC a byte at a time, from the table of every byte's.
 inline uint32_t crc(const png_byte* p, std::size_t n, uint32_t c = 0xFFFFFFFFu) {
-  for (std::size_t i = 0; i < n; ++i) {
-    c ^= p[i];
-    for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-  }
+  static const auto table = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t b = 0; b < 256; ++b) {
+      uint32_t v = b;
+      for (int k = 0; k < 8; ++k) v = v & 1 ? 0xEDB88320u ^ (v >> 1) : v >> 1;
+      t[b] = v;
+    }
+    return t;
+  }();
+  for (std::size_t i = 0; i < n; ++i) c = table[(c ^ p[i]) & 0xFF] ^ (c >> 8);
   return c;
 }
 inline void be32(std::vector<png_byte>& v, uint32_t x) {
@@ -104,8 +113,12 @@ inline void png_write_end(png_structp p, png_infop) {
     z.insert(z.end(), d.begin() + at, d.begin() + at + n);
     at += n;
   } while (at < d.size());
+  // Adler-32, reduced every 5552 bytes (the most that cannot overflow).
   uint32_t a = 1, b = 0;
-  for (png_byte c : d) a = (a + c) % 65521, b = (b + a) % 65521;
+  for (std::size_t i = 0; i < d.size();) {
+    for (std::size_t end = std::min(d.size(), i + 5552); i < end; ++i) a += d[i], b += a;
+    a %= 65521, b %= 65521;
+  }
   pngweb::be32(z, (b << 16) | a);
   pngweb::chunk(p, "IDAT", z);
   pngweb::chunk(p, "IEND", {});
