@@ -5,7 +5,7 @@
 //
 // The page shows the newest frame handed over at its next animation frame. The
 // program yields to the browser only when a display frame is due (about 60 a
-// second; 30 in a run a key script types), when the pace holds a state, or
+// second), when the pace holds a state, or
 // while it waits for a key, a sleep or the music. So an unthrottled search runs
 // on between frames instead of stopping at every drawn state.
 //
@@ -67,10 +67,8 @@ std::string programname() {
 
 static bool framenew = false;       // drawn since last handed to the page
 static sparseclock::clock::time_point lastturn;  // when the program last yielded
-// The gap between turns that are not waits: a display frame (a 60th of a
-// second) where the page is typed into, two where a key script types (the
-// page shows what is drawn, but nothing there waits for an answer).
-static auto framegap = std::chrono::microseconds(1000000 / 60);
+// The gap between turns that are not waits: a display frame (a 60th of a second).
+static const auto framegap = std::chrono::microseconds(1000000 / 60);
 
 // The frame is rendered as the page's image data, in place: the page reads it
 // at its next animation frame, while the program waits (it is written again
@@ -139,9 +137,7 @@ static void takekeys(int pace, void (*setpace)(int)) {
 namespace {
 class webpage : public hostbackend {
  public:
-  explicit webpage(void (*host)(int)) : typing(host != nullptr), setpace(host) {
-    if (!typing) framegap = std::chrono::microseconds(1000000 / 30);
-  }
+  explicit webpage(void (*host)(int)) : typing(host != nullptr), setpace(host) {}
   bool windowed() const override { return typing; }
   // The host presents a window at most at its pace (or every 15 ms
   // unthrottled): the frame goes to the page at once, to be shown at its next
