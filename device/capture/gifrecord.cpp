@@ -1,7 +1,8 @@
 // Animated GIF recordings: frames are held back one present, because a frame's
 // delay is known only when the next one comes. One picture is kept, the newest
 // present; the rectangle where it differs from the one before is found as it
-// comes, and only that part of it is copied.
+// comes, and only that part of it is copied. giflib writes the file's
+// structure into memory; the pixels it is given already coded (EGifPutCode).
 #include "device/capture/gifrecord.h"
 
 #include <gif_lib.h>
@@ -20,6 +21,7 @@
 static constexpr int mindelay = 2;         // hundredths; shorter ones are shown as 10
 static constexpr int maxdelay = 65535;     // the field is a 16-bit word
 static constexpr int colourbits = 4;       // 16 colours a frame
+static_assert(colourbits == lzwencoder::codesize, "the coder's codes stand for the frame's colours");
 
 static GifFileType* giffile(void* p) { return static_cast<GifFileType*>(p); }
 
@@ -30,9 +32,18 @@ static ColorMapObject* colourmap(const gifpalette& pal) {
   return GifMakeMapObject(16, colours);
 }
 
+// giflib's writes go to the bytes held; they reach the file when enough have
+// come, and at the end.
+struct gifsink {
+  static int put(GifFileType* g, const GifByteType* bytes, int n) {
+    auto* r = static_cast<gifrecorder*>(g->UserData);
+    r->held.insert(r->held.end(), bytes, bytes + n);
+    return n;
+  }
+};
+
+// (Its writes cannot fail: those to the file are flush's.)
 static std::string giferror(int code) {
-  if (code == E_GIF_ERR_WRITE_FAILED || code == E_GIF_ERR_CLOSE_FAILED || code == E_GIF_ERR_DISK_IS_FULL)
-    return std::strerror(errno ? errno : EIO);
   const char* s = GifErrorString(code);
   return s ? s : "GIF error";
 }
@@ -71,7 +82,7 @@ bool gifrecorder::start(const std::string& p, std::string& why) {
     }
   }
   int err = 0;
-  GifFileType* g = EGifOpenFileHandle(fd, &err);
+  GifFileType* g = EGifOpen(this, gifsink::put, &err);
   if (!g) {
     why = giferror(err);
     close(fd);
@@ -79,6 +90,9 @@ bool gifrecorder::start(const std::string& p, std::string& why) {
     return false;
   }
   gif = g;
+  handle = fd;
+  held.clear();
+  writeerror = 0;
   width = height = 0;
   haspending = anyshown = false;
   emitted = 0;
@@ -95,8 +109,23 @@ std::string gifrecorder::removetemp() {
   return left;
 }
 
+bool gifrecorder::flush() {
+  std::size_t done = 0;
+  while (done < held.size() && writeerror == 0) {
+    ssize_t n = write(handle, held.data() + done, held.size() - done);
+    if (n > 0)
+      done += std::size_t(n);
+    else if (n < 0 && errno != EINTR)
+      writeerror = errno;
+    else if (n == 0)
+      writeerror = EIO;
+  }
+  held.clear();
+  return writeerror == 0;
+}
+
 bool gifrecorder::fail(std::string& why) {
-  if (why.empty()) why = gif ? giferror(giffile(gif)->Error) : "write failed";
+  if (why.empty()) why = writeerror ? std::strerror(writeerror) : gif ? giferror(giffile(gif)->Error) : "write failed";
   why += abandon();
   return false;
 }
@@ -106,17 +135,21 @@ std::string gifrecorder::abandon() {
   int err = 0;
   EGifCloseFile(giffile(gif), &err);
   gif = nullptr;
+  held.clear();
+  close(handle);
+  handle = -1;
   return removetemp();
 }
 
 // The rectangle where the picture a differs from b in rows top..bottom, of
-// those marked in looked if given (empty: x1 < x0); the rows that differ.
-static void changed(const uint8_t* a, const uint8_t* b, int width, int top, int bottom, const uint8_t* looked,
-                    int& x0, int& y0, int& x1, int& y1, std::vector<int>& differ) {
+// those stamped after since if stamps are given (empty: x1 < x0); the rows that
+// differ.
+static void changed(const uint8_t* a, const uint8_t* b, int width, int top, int bottom, const uint64_t* stamps,
+                    uint64_t since, int& x0, int& y0, int& x1, int& y1, std::vector<int>& differ) {
   y0 = bottom + 1, y1 = -1, x0 = width, x1 = -1;
   differ.clear();
   for (int y = top; y <= bottom; ++y) {
-    if (looked && !looked[y]) continue;
+    if (stamps && stamps[y] <= since) continue;
     const uint8_t* ra = a + std::size_t(y) * width;
     const uint8_t* rb = b + std::size_t(y) * width;
     if (std::memcmp(ra, rb, std::size_t(width)) == 0) continue;
@@ -142,7 +175,7 @@ static void changed(const uint8_t* a, const uint8_t* b, int width, int top, int 
 }
 
 bool gifrecorder::frame(const uint8_t* px, int w, int h, const gifpalette& pal, double seconds, std::string& why,
-                        int top, int bottom, const uint8_t* looked) {
+                        int top, int bottom, const uint64_t* stamps, uint64_t since) {
   if (!gif) return false;
   if (width == 0) {
     // The picture's size and colours come from the first frame.
@@ -171,14 +204,14 @@ bool gifrecorder::frame(const uint8_t* px, int w, int h, const gifpalette& pal, 
       std::memcpy(&scratch[std::size_t(y) * width], px + std::size_t(y) * w, std::size_t(std::min(w, width)));
     rows = scratch.data();
     top = 0, bottom = height - 1;  // fitted: looked at whole
-    looked = nullptr;
+    stamps = nullptr;
   }
   top = std::max(top, 0), bottom = std::min(bottom, height - 1);
   // One pass over the picture finds what changed since the present before; the
   // present before is written only now, when its delay is known.
   int x0 = 0, y0 = 0, x1 = width - 1, y1 = height - 1;
   if (haspending) {
-    changed(rows, pending.data(), width, top, bottom, looked, x0, y0, x1, y1, differ);
+    changed(rows, pending.data(), width, top, bottom, stamps, since, x0, y0, x1, y1, differ);
     if (x1 < x0 && pal == pendingpal) return true;  // merged: the frame before shown longer
     if (!writepending(seconds, why)) return false;
     // Only what differs is copied: the rows that differ, between the rectangle's columns.
@@ -222,10 +255,14 @@ bool gifrecorder::writepending(double until, std::string& why) {
   }
   bool ok = EGifPutImageDesc(g, x0, y0, x1 - x0 + 1, y1 - y0 + 1, false, local) == GIF_OK;
   if (local) GifFreeMapObject(local);
-  // (giflib masks each line to the 4 bits of the colour table as it goes.)
-  for (int y = y0; ok && y <= y1; ++y)
-    ok = EGifPutLine(g, &pending[std::size_t(y) * width + x0], x1 - x0 + 1) == GIF_OK;
-  if (!ok) return fail(why);
+  // The pixels coded here (the code size giflib has written is the coder's):
+  // the sub-blocks as they are, then the block of length 0.
+  coded.clear();
+  lzw.encode(&pending[std::size_t(y0) * width + x0], width, x1 - x0 + 1, y1 - y0 + 1, coded);
+  for (std::size_t i = 0; ok && coded[i] != 0; i += coded[i] + 1u)
+    ok = (i == 0 ? EGifPutCode(g, lzwencoder::codesize, &coded[i]) : EGifPutCodeNext(g, &coded[i])) == GIF_OK;
+  ok = ok && EGifPutCodeNext(g, nullptr) == GIF_OK;
+  if (!ok || (held.size() >= flushbytes && !flush())) return fail(why);
   shownpal = pendingpal;
   anyshown = true;
   haspending = false;
@@ -242,11 +279,16 @@ bool gifrecorder::stop(double seconds, std::string& why) {
   }
   if (haspending && !writepending(seconds, why)) return false;
   int err = 0;
-  errno = 0;
-  bool closed = EGifCloseFile(giffile(gif), &err) == GIF_OK;
+  bool closed = EGifCloseFile(giffile(gif), &err) == GIF_OK;  // the trailer, into the bytes held
   gif = nullptr;
-  if (!closed) {
-    why = giferror(err) + removetemp();
+  if (!closed) why = giferror(err);
+  else if (!flush()) why = std::strerror(writeerror);
+  held.clear();
+  int shut = close(handle), shuterror = errno;
+  handle = -1;
+  if (why.empty() && shut != 0) why = std::strerror(shuterror);
+  if (!why.empty()) {
+    why += removetemp();
     return false;
   }
   if (!temp.empty() && std::rename(temp.c_str(), path.c_str()) != 0) {
