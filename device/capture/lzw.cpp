@@ -2,16 +2,19 @@
 #include "device/capture/lzw.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace {
 
-constexpr int colours = 1 << lzwencoder::codesize;  // pixel values, each its own code
+constexpr int colours = lzwencoder::colours;        // pixel values, each its own code
 constexpr int pixelmask = colours - 1;
 constexpr int clearcode = colours;                  // the table starts anew
 constexpr int endcode = colours + 1;                // End of Information
 constexpr int firstfree = colours + 2;              // the first string's code
 constexpr int maxbits = 12;                         // the widest code
-constexpr int tablesize = 1 << maxbits;             // codes 0..4095
+constexpr int tablesize = lzwencoder::tablesize;
+static_assert(tablesize == 1 << maxbits);
 constexpr int blockmax = 255;                       // bytes in a sub-block
 
 // Codes packed into bytes, least significant bit first, the bytes into
@@ -44,9 +47,27 @@ class bitsink {
   int held = 0;       // bits in bits not yet out
 };
 
+// How many of the n pixels at row are p, from the first on.
+int samerun(const uint8_t* row, int n, int p) {
+  int k = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    // Eight at a time: the first byte that differs is the lowest set one.
+    const uint64_t ones = 0x0101010101010101u, pattern = ones * uint64_t(p), mask = ones * pixelmask;
+    for (; k + 8 <= n; k += 8) {
+      uint64_t word;
+      std::memcpy(&word, row + k, 8);
+      if (uint64_t d = (word & mask) ^ pattern) return k + std::countr_zero(d) / 8;
+    }
+  }
+  while (k < n && (row[k] & pixelmask) == p) ++k;
+  return k;
+}
+
 }  // namespace
 
-lzwencoder::lzwencoder() : next(std::size_t(tablesize) * colours, 0), nextcode(firstfree), width(codesize + 1) {}
+lzwencoder::lzwencoder() : next(std::size_t(tablesize) * colours, 0), nextcode(firstfree), width(codesize + 1) {
+  restart();
+}
 
 // The strings added since the last start forgotten: those that go on from a
 // pixel's own code, and from the codes given out.
@@ -55,35 +76,47 @@ void lzwencoder::restart() {
   std::fill(next.begin() + firstfree * colours, next.begin() + std::size_t(nextcode) * colours, 0);
   nextcode = firstfree;
   width = codesize + 1;
+  for (int p = 0; p < colours; ++p) runs[p][0] = uint16_t(p), runlength[p] = 1;
 }
 
 void lzwencoder::encode(const uint8_t* px, std::ptrdiff_t stride, int w, int h, std::vector<uint8_t>& out) {
   restart();
   bitsink sink(out);
   sink.put(clearcode, width);
+  // The string prefix goes out, followed by pixel p: that is a new string.
+  auto add = [&](int prefix, int p) {
+    sink.put(prefix, width);
+    next[std::size_t(prefix) * colours + p] = uint16_t(nextcode);
+    if (prefix == runs[p][runlength[p] - 1]) runs[p][runlength[p]++] = uint16_t(nextcode);
+    // The reader widens its codes when the code it would give next needs it.
+    if (nextcode == 1 << width && width < maxbits) ++width;
+    if (++nextcode == tablesize) {
+      sink.put(clearcode, width);
+      restart();
+    }
+  };
   if (w > 0 && h > 0) {
-    uint16_t* table = next.data();
     int prefix = px[0] & pixelmask;  // the code of the string read so far
     for (int y = 0; y < h; ++y) {
       const uint8_t* row = px + y * stride;
-      for (int x = y == 0 ? 1 : 0; x < w; ++x) {
-        int p = row[x] & pixelmask;
-        uint16_t& then = table[prefix * colours + p];
-        if (then) {
+      for (int x = y == 0 ? 1 : 0; x < w;) {
+        int p = row[x++] & pixelmask;
+        if (uint16_t then = next[std::size_t(prefix) * colours + p]) {
           prefix = then;
           continue;
         }
-        // The string read so far goes out; it and this pixel are a new string.
-        sink.put(prefix, width);
-        then = uint16_t(nextcode);
-        // The reader widens its codes when the code it would give next needs it.
-        if (nextcode == 1 << width && width < maxbits) ++width;
-        if (++nextcode == tablesize) {
-          sink.put(clearcode, width);
-          restart();
-          table = next.data();
+        add(prefix, p);
+        // p begins the next string; if more of p follow, the strings of p
+        // alone take them: p^m and one more p are a new string, and that p
+        // begins the next.
+        int run = 1 + samerun(row + x, w - x, p);
+        x += run - 1;
+        while (run > runlength[p]) {
+          int m = runlength[p];
+          add(runs[p][m - 1], p);
+          run -= m;
         }
-        prefix = p;
+        prefix = runs[p][run - 1];
       }
     }
     sink.put(prefix, width);

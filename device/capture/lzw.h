@@ -15,7 +15,11 @@
 //   a block of length 0 ends them.
 // The table is a dense one, a code for every string and next pixel, so finding
 // a string is one look-up; only the strings a picture added are forgotten after it.
+// A run of one colour goes by strings, not pixel by pixel: the strings of that
+// colour alone in the table are those of lengths 1..m, kept in order, so the
+// coder knows at once how far one reaches into the run.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -23,6 +27,8 @@
 class lzwencoder {
  public:
   static constexpr int codesize = 4;  // the code size byte that goes before the data
+  static constexpr int colours = 1 << codesize;
+  static constexpr int tablesize = 1 << 12;  // codes 0..4095
 
   lzwencoder();
   // Appends to out the coded width x height pixels at px, rows stride bytes
@@ -36,4 +42,7 @@ class lzwencoder {
   std::vector<uint16_t> next;  // [code * 16 + pixel]: the code of that string and pixel, 0 none
   int nextcode = 0;            // the code the next new string gets
   int width = 0;               // bits a code is written in now
+  // runs[p][k - 1]: the code of p repeated k times, for k = 1..runlength[p].
+  std::array<std::array<uint16_t, tablesize>, colours> runs;
+  std::array<int, colours> runlength{};
 };
