@@ -1,11 +1,9 @@
 // Animated GIF recordings: frames are held back one present, because a frame's
 // delay is known only when the next one comes. One picture is kept, the newest
 // present; the rectangle where it differs from the one before is found as it
-// comes, and only that part of it is copied. giflib writes the file's
-// structure into memory; the pixels it is given already coded (EGifPutCode).
+// comes, and only that part of it is copied. The file's bytes (GIF89a) are
+// put together in memory and written out in pieces.
 #include "device/capture/gifrecord.h"
-
-#include <gif_lib.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -23,29 +21,20 @@ static constexpr int maxdelay = 65535;     // the field is a 16-bit word
 static constexpr int colourbits = 4;       // 16 colours a frame
 static_assert(colourbits == lzwencoder::codesize, "the coder's codes stand for the frame's colours");
 
-static GifFileType* giffile(void* p) { return static_cast<GifFileType*>(p); }
+// The blocks of the file (GIF89a).
+static constexpr uint8_t extensionintroducer = 0x21, imageseparator = 0x2C, trailer = 0x3B;
+static constexpr uint8_t graphiccontrollabel = 0xF9, applicationlabel = 0xFF;
+static constexpr uint8_t colourtableflag = 0x80;  // in a descriptor's packed byte; the table's size is 2^(n + 1)
+static constexpr uint8_t keepframe = 1 << 2;      // graphic control: disposal 1, the frame left in place
+static constexpr uint8_t notransparent = 0xFF;    // graphic control's unused colour index (no transparency flag)
 
-static ColorMapObject* colourmap(const gifpalette& pal) {
-  GifColorType colours[16];
-  for (int i = 0; i < 16; ++i)
-    colours[i] = {GifByteType(pal[i] >> 16), GifByteType(pal[i] >> 8), GifByteType(pal[i])};
-  return GifMakeMapObject(16, colours);
+static void word(std::vector<uint8_t>& out, int v) {
+  out.push_back(uint8_t(v));
+  out.push_back(uint8_t(v >> 8));
 }
 
-// giflib's writes go to the bytes held; they reach the file when enough have
-// come, and at the end.
-struct gifsink {
-  static int put(GifFileType* g, const GifByteType* bytes, int n) {
-    auto* r = static_cast<gifrecorder*>(g->UserData);
-    r->held.insert(r->held.end(), bytes, bytes + n);
-    return n;
-  }
-};
-
-// (Its writes cannot fail: those to the file are flush's.)
-static std::string giferror(int code) {
-  const char* s = GifErrorString(code);
-  return s ? s : "GIF error";
+static void colourtable(std::vector<uint8_t>& out, const gifpalette& pal) {
+  for (uint32_t c : pal) out.insert(out.end(), {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)});
 }
 
 bool gifrecorder::start(const std::string& p, std::string& why) {
@@ -68,8 +57,7 @@ bool gifrecorder::start(const std::string& p, std::string& why) {
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   } else {
     // A hidden name beside the file, as the shots have, this process's own; made
-    // as any other file of the program (giflib's own open would make it readable
-    // by its owner alone).
+    // as any other file of the program (the umask decides who reads it).
     for (int n = 0; fd < 0 && n < 100; ++n) {
       temp = hiddenname(p, n, ".tmp");
       fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -81,15 +69,6 @@ bool gifrecorder::start(const std::string& p, std::string& why) {
       return false;
     }
   }
-  int err = 0;
-  GifFileType* g = EGifOpen(this, gifsink::put, &err);
-  if (!g) {
-    why = giferror(err);
-    close(fd);
-    why += removetemp();
-    return false;
-  }
-  gif = g;
   handle = fd;
   held.clear();
   writeerror = 0;
@@ -125,16 +104,13 @@ bool gifrecorder::flush() {
 }
 
 bool gifrecorder::fail(std::string& why) {
-  if (why.empty()) why = writeerror ? std::strerror(writeerror) : gif ? giferror(giffile(gif)->Error) : "write failed";
+  if (why.empty()) why = std::strerror(writeerror ? writeerror : EIO);
   why += abandon();
   return false;
 }
 
 std::string gifrecorder::abandon() {
-  if (!gif) return "";
-  int err = 0;
-  EGifCloseFile(giffile(gif), &err);
-  gif = nullptr;
+  if (handle < 0) return "";
   held.clear();
   close(handle);
   handle = -1;
@@ -146,6 +122,11 @@ std::string gifrecorder::abandon() {
 // differ.
 static void changed(const uint8_t* a, const uint8_t* b, int width, int top, int bottom, const uint64_t* stamps,
                     uint64_t since, int& x0, int& y0, int& x1, int& y1, std::vector<int>& differ) {
+  if (stamps) {
+    // The rows stamped lie between the first and the last of them.
+    while (top <= bottom && stamps[top] <= since) ++top;
+    while (bottom >= top && stamps[bottom] <= since) --bottom;
+  }
   y0 = bottom + 1, y1 = -1, x0 = width, x1 = -1;
   differ.clear();
   for (int y = top; y <= bottom; ++y) {
@@ -176,23 +157,25 @@ static void changed(const uint8_t* a, const uint8_t* b, int width, int top, int 
 
 bool gifrecorder::frame(const uint8_t* px, int w, int h, const gifpalette& pal, double seconds, std::string& why,
                         int top, int bottom, const uint64_t* stamps, uint64_t since) {
-  if (!gif) return false;
+  if (handle < 0) return false;
   if (width == 0) {
-    // The picture's size and colours come from the first frame.
+    // The picture's size and colours come from the first frame: the header,
+    // the screen (its colour resolution and table of colourbits, background 0,
+    // square pixels) and the global colour table.
     width = w, height = h;
     globalpal = pal;
-    ColorMapObject* map = colourmap(pal);
-    EGifSetGifVersion(giffile(gif), true);
-    bool ok = EGifPutScreenDesc(giffile(gif), width, height, colourbits, 0, map) == GIF_OK;
-    GifFreeMapObject(map);
-    // Played over and over, as viewers expect of an animated picture.
-    static const GifByteType netscape[] = "NETSCAPE2.0";
-    static const GifByteType loop[] = {1, 0, 0};  // sub-block 1: repeat forever
-    ok = ok && EGifPutExtensionLeader(giffile(gif), APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
-         EGifPutExtensionBlock(giffile(gif), 11, netscape) == GIF_OK &&
-         EGifPutExtensionBlock(giffile(gif), 3, loop) == GIF_OK &&
-         EGifPutExtensionTrailer(giffile(gif)) == GIF_OK;
-    if (!ok) return fail(why);
+    static const char header[] = "GIF89a";
+    held.insert(held.end(), header, header + 6);
+    word(held, width);
+    word(held, height);
+    held.insert(held.end(), {uint8_t(colourtableflag | (colourbits - 1) << 4 | (colourbits - 1)), 0, 0});
+    colourtable(held, pal);
+    // Played over and over, as viewers expect of an animated picture: the
+    // application block NETSCAPE2.0, its sub-block 1 a count of 0, forever.
+    static const char netscape[] = "NETSCAPE2.0";
+    held.insert(held.end(), {extensionintroducer, applicationlabel, 11});
+    held.insert(held.end(), netscape, netscape + 11);
+    held.insert(held.end(), {3, 1, 0, 0, 0});
     pending.assign(std::size_t(width) * height, 0);
     startsecs = seconds;
   }
@@ -227,7 +210,6 @@ bool gifrecorder::frame(const uint8_t* px, int w, int h, const gifpalette& pal, 
 }
 
 bool gifrecorder::writepending(double until, std::string& why) {
-  GifFileType* g = giffile(gif);
   // The delay: the time on the clock since the first frame, less what the
   // delays before have given, so the rounding does not add up.
   // A picture held longer than the field takes keeps its longest delay; the
@@ -242,27 +224,20 @@ bool gifrecorder::writepending(double until, std::string& why) {
   int x0 = rect[0], y0 = rect[1], x1 = rect[2], y1 = rect[3];
   if (!anyshown || pendingpal != shownpal) x0 = 0, y0 = 0, x1 = width - 1, y1 = height - 1;
 
-  GraphicsControlBlock gcb{DISPOSE_DO_NOT, false, int(delay), NO_TRANSPARENT_COLOR};
-  GifByteType ext[4];
-  std::size_t n = EGifGCBToExtension(&gcb, ext);
-  if (EGifPutExtension(g, GRAPHICS_EXT_FUNC_CODE, int(n), ext) != GIF_OK) return fail(why);
-  ColorMapObject* local = pendingpal == globalpal ? nullptr : colourmap(pendingpal);
-  // giflib keeps its own copy of a frame's colour table and forgets it, unfreed,
-  // at the next frame without one: it is freed here.
-  if (g->Image.ColorMap) {
-    GifFreeMapObject(g->Image.ColorMap);
-    g->Image.ColorMap = nullptr;
-  }
-  bool ok = EGifPutImageDesc(g, x0, y0, x1 - x0 + 1, y1 - y0 + 1, false, local) == GIF_OK;
-  if (local) GifFreeMapObject(local);
-  // The pixels coded here (the code size giflib has written is the coder's):
-  // the sub-blocks as they are, then the block of length 0.
-  coded.clear();
-  lzw.encode(&pending[std::size_t(y0) * width + x0], width, x1 - x0 + 1, y1 - y0 + 1, coded);
-  for (std::size_t i = 0; ok && coded[i] != 0; i += coded[i] + 1u)
-    ok = (i == 0 ? EGifPutCode(g, lzwencoder::codesize, &coded[i]) : EGifPutCodeNext(g, &coded[i])) == GIF_OK;
-  ok = ok && EGifPutCodeNext(g, nullptr) == GIF_OK;
-  if (!ok || (held.size() >= flushbytes && !flush())) return fail(why);
+  // The graphic control block: the frame kept in place, for delay hundredths.
+  held.insert(held.end(), {extensionintroducer, graphiccontrollabel, 4, keepframe});
+  word(held, int(delay));
+  held.insert(held.end(), {notransparent, 0});
+  // The image: where it lies, its own colours if they are not the file's, not
+  // interlaced; then its pixels, coded.
+  bool local = pendingpal != globalpal;
+  held.push_back(imageseparator);
+  for (int v : {x0, y0, x1 - x0 + 1, y1 - y0 + 1}) word(held, v);
+  held.push_back(local ? uint8_t(colourtableflag | (colourbits - 1)) : 0);
+  if (local) colourtable(held, pendingpal);
+  held.push_back(lzwencoder::codesize);
+  lzw.encode(&pending[std::size_t(y0) * width + x0], width, x1 - x0 + 1, y1 - y0 + 1, held);
+  if (held.size() >= flushbytes && !flush()) return fail(why);
   shownpal = pendingpal;
   anyshown = true;
   haspending = false;
@@ -271,19 +246,15 @@ bool gifrecorder::writepending(double until, std::string& why) {
 }
 
 bool gifrecorder::stop(double seconds, std::string& why) {
-  if (!gif) return false;
+  if (handle < 0) return false;
   if (width == 0) {
     // Nothing was presented: a file of no frame is no recording.
     why = "no frame was shown" + abandon();
     return false;
   }
   if (haspending && !writepending(seconds, why)) return false;
-  int err = 0;
-  bool closed = EGifCloseFile(giffile(gif), &err) == GIF_OK;  // the trailer, into the bytes held
-  gif = nullptr;
-  if (!closed) why = giferror(err);
-  else if (!flush()) why = std::strerror(writeerror);
-  held.clear();
+  held.push_back(trailer);
+  if (!flush()) why = std::strerror(writeerror);
   int shut = close(handle), shuterror = errno;
   handle = -1;
   if (why.empty() && shut != 0) why = std::strerror(shuterror);

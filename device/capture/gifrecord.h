@@ -1,5 +1,5 @@
-// Animated GIF recordings of the emulated screen (giflib writes the file, the
-// pixels are coded by lzw.h).
+// Animated GIF recordings of the emulated screen (GIF89a, the pixels coded by
+// lzw.h).
 //
 // One frame per present, at the mode's own resolution and in its palette
 // (attribute bytes 0..15):
@@ -39,7 +39,7 @@ class gifrecorder {
 
   // Begin recording into path. False, with why, if the file cannot be made.
   bool start(const std::string& path, std::string& why);
-  bool recording() const { return gif != nullptr; }
+  bool recording() const { return handle >= 0; }
   const std::string& file() const { return path; }
   // A present: w x h attribute bytes (row-major, 0..15) shown in pal, at
   // seconds on the pace's clock; rows outside top..bottom are those of the
@@ -58,7 +58,6 @@ class gifrecorder {
   int frames() const { return written; }
 
  private:
-  friend struct gifsink;
   static constexpr std::size_t flushbytes = 1 << 16;
 
   bool writepending(double until, std::string& why);
@@ -66,12 +65,10 @@ class gifrecorder {
   bool fail(std::string& why);
   std::string removetemp();  // as abandon's answer
 
-  void* gif = nullptr;  // GifFileType*, writing into held
-  int handle = -1;             // the file written
+  int handle = -1;              // the file written, -1 when not recording
   std::vector<uint8_t> held;    // bytes not yet written to handle
   int writeerror = 0;           // errno of the write that failed
   lzwencoder lzw;
-  std::vector<uint8_t> coded;   // a frame's pixels, coded
   std::string path, temp;
   int width = 0, height = 0;
   std::vector<uint8_t> pending;         // the newest present
