@@ -6,6 +6,7 @@
 #include "device/capture/gifrecord.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -117,41 +118,85 @@ std::string gifrecorder::abandon() {
   return removetemp();
 }
 
+// The rows stamped after since lie between top and bottom: narrowed to the
+// first and the last of them. A row is stamped after since when since - its
+// stamp is negative; a block of rows is tested at once, their differences
+// or-ed (a loop the compiler makes a vector one, where it is not inlined).
+static constexpr int stampblock = 16;
+[[gnu::noinline]] static bool anyafter(const uint64_t* stamps, uint64_t since) {
+  uint64_t m = 0;
+  for (int k = 0; k < stampblock; ++k) m |= since - stamps[k];
+  return m >> 63;
+}
+static void stamped(const uint64_t* stamps, uint64_t since, int& top, int& bottom) {
+  while (top + stampblock - 1 <= bottom && !anyafter(stamps + top, since)) top += stampblock;
+  while (top <= bottom && stamps[top] <= since) ++top;
+  while (bottom - stampblock + 1 >= top && !anyafter(stamps + bottom - stampblock + 1, since)) bottom -= stampblock;
+  while (bottom >= top && stamps[bottom] <= since) --bottom;
+}
+
+// Rows are compared a word at a time; the bytes of a word in the order of the
+// picture are its lowest first on a little-endian machine, its highest first
+// on a big-endian one.
+using word64 = uint64_t;
+static word64 loaded(const uint8_t* p) {
+  word64 w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+static int firstbyte(word64 differ) {  // of a word that is not 0
+  return std::endian::native == std::endian::little ? std::countr_zero(differ) / 8 : std::countl_zero(differ) / 8;
+}
+static int lastbyte(word64 differ) {
+  return 7 - (std::endian::native == std::endian::little ? std::countl_zero(differ) : std::countr_zero(differ)) / 8;
+}
+
+// Whether the blockbytes at a and b differ (a loop made a vector one, as anyafter).
+static constexpr int blockbytes = 64;
+[[gnu::noinline]] static bool blockdiffers(const uint8_t* a, const uint8_t* b) {
+  word64 m = 0;
+  for (int k = 0; k < blockbytes; k += 8) m |= loaded(a + k) ^ loaded(b + k);
+  return m != 0;
+}
+
+// Where rows a and b of n bytes first differ; n if nowhere.
+static int leftmost(const uint8_t* a, const uint8_t* b, int n) {
+  int l = 0;
+  while (l + blockbytes <= n && !blockdiffers(a + l, b + l)) l += blockbytes;
+  for (; l + 8 <= n; l += 8)
+    if (word64 d = loaded(a + l) ^ loaded(b + l)) return l + firstbyte(d);
+  while (l < n && a[l] == b[l]) ++l;
+  return l;
+}
+
+// Where they last differ at or after from; from - 1 if nowhere there.
+static int rightmost(const uint8_t* a, const uint8_t* b, int n, int from) {
+  int r = n;  // the bytes from r on are equal
+  while (r - blockbytes >= from && !blockdiffers(a + r - blockbytes, b + r - blockbytes)) r -= blockbytes;
+  for (; r - 8 >= from; r -= 8)
+    if (word64 d = loaded(a + r - 8) ^ loaded(b + r - 8)) return r - 8 + lastbyte(d);
+  while (r > from && a[r - 1] == b[r - 1]) --r;
+  return r - 1;
+}
+
 // The rectangle where the picture a differs from b in rows top..bottom, of
 // those stamped after since if stamps are given (empty: x1 < x0); the rows that
-// differ.
+// differ. A row's right end is looked for only beyond the rectangle so far.
 static void changed(const uint8_t* a, const uint8_t* b, int width, int top, int bottom, const uint64_t* stamps,
                     uint64_t since, int& x0, int& y0, int& x1, int& y1, std::vector<int>& differ) {
-  if (stamps) {
-    // The rows stamped lie between the first and the last of them.
-    while (top <= bottom && stamps[top] <= since) ++top;
-    while (bottom >= top && stamps[bottom] <= since) --bottom;
-  }
+  if (stamps) stamped(stamps, since, top, bottom);
   y0 = bottom + 1, y1 = -1, x0 = width, x1 = -1;
   differ.clear();
   for (int y = top; y <= bottom; ++y) {
     if (stamps && stamps[y] <= since) continue;
     const uint8_t* ra = a + std::size_t(y) * width;
     const uint8_t* rb = b + std::size_t(y) * width;
-    if (std::memcmp(ra, rb, std::size_t(width)) == 0) continue;
+    if (std::memcmp(ra, rb, std::size_t(width)) == 0) continue;  // the library's compare is the fastest whole
+    int l = leftmost(ra, rb, width);
     differ.push_back(y);
     y0 = std::min(y0, y), y1 = y;
-    int l = 0, r = width - 1;
-    // Eight bytes at a time where they are equal (the rows differ somewhere).
-    uint64_t wa, wb;
-    for (; l + 8 <= width; l += 8) {
-      std::memcpy(&wa, ra + l, 8);
-      std::memcpy(&wb, rb + l, 8);
-      if (wa != wb) break;
-    }
-    while (ra[l] == rb[l]) ++l;
-    for (; r - 7 > l; r -= 8) {
-      std::memcpy(&wa, ra + r - 7, 8);
-      std::memcpy(&wb, rb + r - 7, 8);
-      if (wa != wb) break;
-    }
-    while (ra[r] == rb[r]) --r;
-    x0 = std::min(x0, l), x1 = std::max(x1, r);
+    x0 = std::min(x0, l);
+    x1 = std::max(x1, rightmost(ra, rb, width, std::max(l, x1 + 1)));
   }
 }
 
