@@ -281,13 +281,54 @@ bool gifrecorder::writepending(double until, std::string& why) {
   held.push_back(local ? uint8_t(colourtableflag | (colourbits - 1)) : 0);
   if (local) colourtable(held, pendingpal);
   held.push_back(lzwencoder::codesize);
-  lzw.encode(&pending[std::size_t(y0) * width + x0], width, x1 - x0 + 1, y1 - y0 + 1, held);
+  code(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
   if (held.size() >= flushbytes && !flush()) return fail(why);
   shownpal = pendingpal;
   anyshown = true;
   haspending = false;
   ++written;
   return true;
+}
+
+// The pixels of a rectangle, a hash of them (64-bit FNV-1a, a word at a time).
+static uint64_t pixelhash(const uint8_t* at, std::size_t stride, int w, int h) {
+  constexpr uint64_t basis = 14695981039346656037u, prime = 1099511628211u;
+  uint64_t hash = basis;
+  for (int y = 0; y < h; ++y, at += stride) {
+    int x = 0;
+    for (; x + 8 <= w; x += 8) hash = (hash ^ loaded(at + x)) * prime;
+    for (; x < w; ++x) hash = (hash ^ at[x]) * prime;
+  }
+  return hash;
+}
+
+void gifrecorder::code(int x0, int y0, int w, int h) {
+  const uint8_t* at = &pending[std::size_t(y0) * width + x0];
+  std::size_t n = std::size_t(w) * h;
+  if (n > keptpixels) return lzw.encode(at, width, w, h, held);
+  const std::array<int, 4> rect{x0, y0, w, h};
+  uint64_t hash = pixelhash(at, width, w, h);
+  auto same = [&](const codedframe& f) {
+    if (f.hash != hash || f.rect != rect) return false;
+    for (int y = 0; y < h; ++y)
+      if (leftmost(&f.pixels[std::size_t(y) * w], at + std::size_t(y) * width, w) != w) return false;
+    return true;
+  };
+  for (codedframe& f : kept)
+    if (same(f)) {
+      held.insert(held.end(), f.coded.begin(), f.coded.end());
+      f.used = ++uses;
+      return;
+    }
+  std::size_t from = held.size();
+  lzw.encode(at, width, w, h, held);
+  // Kept in place of the one unused longest.
+  if (kept.size() < keptframes) kept.emplace_back();
+  codedframe& f = *std::min_element(kept.begin(), kept.end(), [](auto& a, auto& b) { return a.used < b.used; });
+  f.rect = rect, f.hash = hash, f.used = ++uses;
+  f.pixels.resize(n);
+  for (int y = 0; y < h; ++y) std::memcpy(&f.pixels[std::size_t(y) * w], at + std::size_t(y) * width, std::size_t(w));
+  f.coded.assign(held.begin() + std::ptrdiff_t(from), held.end());
 }
 
 bool gifrecorder::stop(double seconds, std::string& why) {

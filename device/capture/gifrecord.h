@@ -16,6 +16,9 @@
 //   A failed write (a full disk) removes the temporary file and says why, and
 //   names the temporary file when it cannot be removed. The bytes are held and
 //   written out in pieces of flushbytes.
+// - the coded pixels of the last keptframes small frames are kept: a frame
+//   equal to one of them, in the same place, takes its bytes again (the search
+//   draws one state, then another, then the first again).
 // - a device or a pipe already there is written in place (a pipe only while a
 //   reader holds it open).
 // The picture size is the first frame's; a later frame of another size is cut
@@ -69,6 +72,17 @@ class gifrecorder {
   std::vector<uint8_t> held;    // bytes not yet written to handle
   int writeerror = 0;           // errno of the write that failed
   lzwencoder lzw;
+  // A small frame coded lately: where it is, its pixels, their code.
+  struct codedframe {
+    std::array<int, 4> rect{};  // x0, y0, width, height
+    uint64_t hash = 0;          // of the pixels
+    uint64_t used = 0;          // when it was last written
+    std::vector<uint8_t> pixels, coded;
+  };
+  static constexpr std::size_t keptframes = 64, keptpixels = 4096;
+  std::vector<codedframe> kept;
+  uint64_t uses = 0;
+  void code(int x0, int y0, int w, int h);  // the pixels of pending there, coded, into held
   std::string path, temp;
   int width = 0, height = 0;
   std::vector<uint8_t> pending;         // the newest present

@@ -65,7 +65,9 @@ int samerun(const uint8_t* row, int n, int p) {
 
 }  // namespace
 
-lzwencoder::lzwencoder() : next(std::size_t(tablesize) * colours, 0), nextcode(firstfree), width(codesize + 1) {
+lzwencoder::lzwencoder()
+    : next(std::size_t(tablesize) * colours, 0), nextcode(firstfree), width(codesize + 1),
+      runs(std::size_t(tablesize) * colours, 0) {
   restart();
 }
 
@@ -76,7 +78,7 @@ void lzwencoder::restart() {
   std::fill(next.begin() + firstfree * colours, next.begin() + std::size_t(nextcode) * colours, 0);
   nextcode = firstfree;
   width = codesize + 1;
-  for (int p = 0; p < colours; ++p) runs[p][0] = uint16_t(p), runlength[p] = 1;
+  for (int p = 0; p < colours; ++p) runs[p] = uint16_t(p), runlength[p] = 1;
 }
 
 void lzwencoder::encode(const uint8_t* px, std::ptrdiff_t stride, int w, int h, std::vector<uint8_t>& out) {
@@ -84,10 +86,16 @@ void lzwencoder::encode(const uint8_t* px, std::ptrdiff_t stride, int w, int h, 
   bitsink sink(out);
   sink.put(clearcode, width);
   // The string prefix goes out, followed by pixel p: that is a new string.
+  uint16_t* table = next.data();
+  uint16_t* run = runs.data();
+  auto longest = [&](int p) { return std::size_t(runlength[p] - 1) * colours + p; };  // p^m's place in runs
   auto add = [&](int prefix, int p) {
     sink.put(prefix, width);
-    next[std::size_t(prefix) * colours + p] = uint16_t(nextcode);
-    if (prefix == runs[p][runlength[p] - 1]) runs[p][runlength[p]++] = uint16_t(nextcode);
+    table[std::size_t(prefix) * colours + p] = uint16_t(nextcode * colours);
+    if (prefix == run[longest(p)]) {
+      ++runlength[p];
+      run[longest(p)] = uint16_t(nextcode);
+    }
     // The reader widens its codes when the code it would give next needs it.
     if (nextcode == 1 << width && width < maxbits) ++width;
     if (++nextcode == tablesize) {
@@ -96,30 +104,32 @@ void lzwencoder::encode(const uint8_t* px, std::ptrdiff_t stride, int w, int h, 
     }
   };
   if (w > 0 && h > 0) {
-    int prefix = px[0] & pixelmask;  // the code of the string read so far
+    // The code of the string read so far, times 16: where the strings that go
+    // on from it are in the table.
+    unsigned at = unsigned(px[0] & pixelmask) * colours;
     for (int y = 0; y < h; ++y) {
       const uint8_t* row = px + y * stride;
       for (int x = y == 0 ? 1 : 0; x < w;) {
         int p = row[x++] & pixelmask;
-        if (uint16_t then = next[std::size_t(prefix) * colours + p]) {
-          prefix = then;
+        if (unsigned then = table[at + p]) {
+          at = then;
           continue;
         }
-        add(prefix, p);
+        add(int(at / colours), p);
         // p begins the next string; if more of p follow, the strings of p
         // alone take them: p^m and one more p are a new string, and that p
         // begins the next.
-        int run = 1 + samerun(row + x, w - x, p);
-        x += run - 1;
-        while (run > runlength[p]) {
+        int left = 1 + samerun(row + x, w - x, p);
+        x += left - 1;
+        while (left > runlength[p]) {
           int m = runlength[p];
-          add(runs[p][m - 1], p);
-          run -= m;
+          add(run[longest(p)], p);
+          left -= m;
         }
-        prefix = runs[p][run - 1];
+        at = unsigned(run[std::size_t(left - 1) * colours + p]) * colours;
       }
     }
-    sink.put(prefix, width);
+    sink.put(int(at / colours), width);
     // The reader adds a string after that code too, and may widen for the next.
     if (nextcode == 1 << width && width < maxbits) ++width;
   }

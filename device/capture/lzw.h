@@ -39,10 +39,12 @@ class lzwencoder {
  private:
   void restart();
 
-  std::vector<uint16_t> next;  // [code * 16 + pixel]: the code of that string and pixel, 0 none
+  // [code * 16 + pixel]: the code of that string and pixel, times 16 (where its
+  // own strings begin), 0 none.
+  std::vector<uint16_t> next;
   int nextcode = 0;            // the code the next new string gets
   int width = 0;               // bits a code is written in now
-  // runs[p][k - 1]: the code of p repeated k times, for k = 1..runlength[p].
-  std::array<std::array<uint16_t, tablesize>, colours> runs;
+  // runs[(k - 1) * 16 + p]: the code of p repeated k times, for k = 1..runlength[p].
+  std::vector<uint16_t> runs;
   std::array<int, colours> runlength{};
 };
