@@ -118,23 +118,6 @@ std::string gifrecorder::abandon() {
   return removetemp();
 }
 
-// The rows stamped after since lie between top and bottom: narrowed to the
-// first and the last of them. A row is stamped after since when since - its
-// stamp is negative; a block of rows is tested at once, their differences
-// or-ed (a loop the compiler makes a vector one, where it is not inlined).
-static constexpr int stampblock = 16;
-[[gnu::noinline]] static bool anyafter(const uint64_t* stamps, uint64_t since) {
-  uint64_t m = 0;
-  for (int k = 0; k < stampblock; ++k) m |= since - stamps[k];
-  return m >> 63;
-}
-static void stamped(const uint64_t* stamps, uint64_t since, int& top, int& bottom) {
-  while (top + stampblock - 1 <= bottom && !anyafter(stamps + top, since)) top += stampblock;
-  while (top <= bottom && stamps[top] <= since) ++top;
-  while (bottom - stampblock + 1 >= top && !anyafter(stamps + bottom - stampblock + 1, since)) bottom -= stampblock;
-  while (bottom >= top && stamps[bottom] <= since) --bottom;
-}
-
 // Rows are compared a word at a time; the bytes of a word in the order of the
 // picture are its lowest first on a little-endian machine, its highest first
 // on a big-endian one.
@@ -151,7 +134,8 @@ static int lastbyte(word64 differ) {
   return 7 - (std::endian::native == std::endian::little ? std::countl_zero(differ) : std::countr_zero(differ)) / 8;
 }
 
-// Whether the blockbytes at a and b differ (a loop made a vector one, as anyafter).
+// Whether the blockbytes at a and b differ (a loop the compiler makes a vector
+// one, where it is not inlined).
 static constexpr int blockbytes = 64;
 [[gnu::noinline]] static bool blockdiffers(const uint8_t* a, const uint8_t* b) {
   word64 m = 0;
@@ -179,29 +163,31 @@ static int rightmost(const uint8_t* a, const uint8_t* b, int n, int from) {
   return r - 1;
 }
 
-// The rectangle where the picture a differs from b in rows top..bottom, of
-// those stamped after since if stamps are given (empty: x1 < x0); the rows that
-// differ. A row's right end is looked for only beyond the rectangle so far.
-static void changed(const uint8_t* a, const uint8_t* b, int width, int top, int bottom, const uint64_t* stamps,
-                    uint64_t since, int& x0, int& y0, int& x1, int& y1, std::vector<int>& differ) {
-  if (stamps) stamped(stamps, since, top, bottom);
+// The rectangle where the picture a differs from b in rows top..bottom, in
+// each row between its left and right columns if they are given (empty:
+// x1 < x0); the rows that differ. A row's right end is looked for only beyond
+// the rectangle so far.
+static void changed(const uint8_t* a, const uint8_t* b, int width, int top, int bottom, const int16_t* lefts,
+                    const int16_t* rights, int& x0, int& y0, int& x1, int& y1, std::vector<int>& differ) {
   y0 = bottom + 1, y1 = -1, x0 = width, x1 = -1;
   differ.clear();
   for (int y = top; y <= bottom; ++y) {
-    if (stamps && stamps[y] <= since) continue;
+    int from = lefts ? std::max<int>(lefts[y], 0) : 0, to = rights ? std::min<int>(rights[y], width - 1) : width - 1;
+    if (from > to) continue;
     const uint8_t* ra = a + std::size_t(y) * width;
     const uint8_t* rb = b + std::size_t(y) * width;
-    if (std::memcmp(ra, rb, std::size_t(width)) == 0) continue;  // the library's compare is the fastest whole
-    int l = leftmost(ra, rb, width);
+    // The library's compare is the fastest for the whole; where it differs, by words.
+    if (std::memcmp(ra + from, rb + from, std::size_t(to - from + 1)) == 0) continue;
+    int l = from + leftmost(ra + from, rb + from, to - from + 1);
     differ.push_back(y);
     y0 = std::min(y0, y), y1 = y;
     x0 = std::min(x0, l);
-    x1 = std::max(x1, rightmost(ra, rb, width, std::max(l, x1 + 1)));
+    x1 = std::max(x1, rightmost(ra, rb, to + 1, std::max(l, x1 + 1)));
   }
 }
 
 bool gifrecorder::frame(const uint8_t* px, int w, int h, const gifpalette& pal, double seconds, std::string& why,
-                        int top, int bottom, const uint64_t* stamps, uint64_t since) {
+                        int top, int bottom, const int16_t* lefts, const int16_t* rights) {
   if (handle < 0) return false;
   if (width == 0) {
     // The picture's size and colours come from the first frame: the header,
@@ -232,14 +218,14 @@ bool gifrecorder::frame(const uint8_t* px, int w, int h, const gifpalette& pal, 
       std::memcpy(&scratch[std::size_t(y) * width], px + std::size_t(y) * w, std::size_t(std::min(w, width)));
     rows = scratch.data();
     top = 0, bottom = height - 1;  // fitted: looked at whole
-    stamps = nullptr;
+    lefts = rights = nullptr;
   }
   top = std::max(top, 0), bottom = std::min(bottom, height - 1);
   // One pass over the picture finds what changed since the present before; the
   // present before is written only now, when its delay is known.
   int x0 = 0, y0 = 0, x1 = width - 1, y1 = height - 1;
   if (haspending) {
-    changed(rows, pending.data(), width, top, bottom, stamps, since, x0, y0, x1, y1, differ);
+    changed(rows, pending.data(), width, top, bottom, lefts, rights, x0, y0, x1, y1, differ);
     if (x1 < x0 && pal == pendingpal) return true;  // merged: the frame before shown longer
     if (!writepending(seconds, why)) return false;
     // Only what differs is copied: the rows that differ, between the rectangle's columns.

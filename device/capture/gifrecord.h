@@ -46,11 +46,11 @@ class gifrecorder {
   const std::string& file() const { return path; }
   // A present: w x h attribute bytes (row-major, 0..15) shown in pal, at
   // seconds on the pace's clock; rows outside top..bottom are those of the
-  // present before (top > bottom: all of them), and so are those whose stamp
-  // is not above since, if stamps are given (one a row). False (recording
-  // abandoned) on a write fault.
+  // present before (top > bottom: all of them), and so are the columns of row
+  // y outside lefts[y]..rights[y], if they are given (one a row; left > right:
+  // all of the row). False (recording abandoned) on a write fault.
   bool frame(const uint8_t* px, int w, int h, const gifpalette& pal, double seconds, std::string& why,
-             int top = 0, int bottom = 1 << 30, const uint64_t* stamps = nullptr, uint64_t since = 0);
+             int top = 0, int bottom = 1 << 30, const int16_t* lefts = nullptr, const int16_t* rights = nullptr);
   // Whether a present was taken since the start.
   bool begun() const { return width != 0; }
   // The last frame shown until seconds; the file renamed into place.

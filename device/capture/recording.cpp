@@ -16,7 +16,6 @@
 static gifrecorder recorder;
 static double (*clock)() = nullptr;
 static std::vector<uint8_t> cells;  // text mode drawn as attribute bytes
-static uint64_t seen = 0;           // the screen's generation at the last frame
 
 void recordclock(double (*seconds)()) { clock = seconds; }
 static double now() { return clock ? clock() : 0; }
@@ -32,6 +31,7 @@ static void said(const std::string& why) {
 static void stop() {
   std::string why;
   if (!recorder.stop(now(), why)) said(why);
+  changetracking(false);
 }
 
 void recordfinish() {
@@ -79,8 +79,10 @@ static const gifpalette& palette() {
 
 void recordpresent() {
   if (!recorder.recording()) return;
-  // Nothing shown changed since the last frame: it is only shown longer.
-  if (recorder.begun() && screen.generation == seen) return;
+  // The display counts what changed from the first frame on; when nothing
+  // shown changed since the last frame, that frame is only shown longer.
+  if (!screen.tracking) changetracking(true);
+  if (recorder.begun() && screen.changedtop > screen.changedbottom) return;
   const uint8_t* px = screen.pages[screen.visible];
   int w = 640, h = screen.lastrow + 1;
   if (screen.mode == 0) {
@@ -98,11 +100,15 @@ void recordpresent() {
       }
     px = cells.data();
   }
-  // Only the rows the display says changed since the last frame are looked at.
-  // (The first frame of a recording is taken whole whatever they say.)
+  // Only what the display says changed since the last frame is looked at (the
+  // first frame of a recording is taken whole whatever it says).
   std::string why;
-  if (!recorder.frame(px, w, h, palette(), now(), why, 0, std::min(h, 480) - 1, screen.rowchanged, seen)) said(why);
-  seen = screen.generation;
+  if (!recorder.frame(px, w, h, palette(), now(), why, screen.changedtop, screen.changedbottom, screen.changedleft,
+                      screen.changedright)) {
+    said(why);
+    changetracking(false);
+  }
+  changestaken();
 }
 
 void recordtoggle(const std::string& file) {
