@@ -276,16 +276,21 @@ bool gifrecorder::writepending(double until, std::string& why) {
   return true;
 }
 
-// The pixels of a rectangle, a hash of them (64-bit FNV-1a, a word at a time).
+// A hash of the pixels of a rectangle, quick rather than strong (a frame found
+// with it is compared whole): of each row its first and last eight bytes (or
+// its bytes, if fewer), rotated in.
 static uint64_t pixelhash(const uint8_t* at, std::size_t stride, int w, int h) {
-  constexpr uint64_t basis = 14695981039346656037u, prime = 1099511628211u;
-  uint64_t hash = basis;
+  constexpr uint64_t prime = 1099511628211u;  // FNV's, to spread the bits at the end
+  uint64_t hash = uint64_t(w) << 32 | uint32_t(h);
   for (int y = 0; y < h; ++y, at += stride) {
-    int x = 0;
-    for (; x + 8 <= w; x += 8) hash = (hash ^ loaded(at + x)) * prime;
-    for (; x < w; ++x) hash = (hash ^ at[x]) * prime;
+    if (w >= 8) {
+      hash = std::rotl(hash, 7) ^ loaded(at);
+      hash = std::rotl(hash, 7) ^ loaded(at + w - 8);
+    } else {
+      for (int x = 0; x < w; ++x) hash = std::rotl(hash, 5) ^ at[x];
+    }
   }
-  return hash;
+  return hash * prime;
 }
 
 void gifrecorder::code(int x0, int y0, int w, int h) {
