@@ -65,11 +65,9 @@ int samerun(const uint8_t* row, int n, int p) {
 
 }  // namespace
 
-lzwencoder::lzwencoder()
-    : next(std::size_t(tablesize) * colours, 0), nextcode(firstfree), width(codesize + 1),
-      runs(std::size_t(tablesize) * colours, 0) {
-  restart();
-}
+// The tables are made at the first picture (a program that records nothing
+// never has them).
+lzwencoder::lzwencoder() : nextcode(firstfree), width(codesize + 1) {}
 
 // The strings added since the last start forgotten: those that go on from a
 // pixel's own code, and from the codes given out.
@@ -82,6 +80,10 @@ void lzwencoder::restart() {
 }
 
 void lzwencoder::encode(const uint8_t* px, std::ptrdiff_t stride, int w, int h, std::vector<uint8_t>& out) {
+  if (next.empty()) {
+    next.assign(std::size_t(tablesize) * colours, 0);
+    runs.assign(std::size_t(tablesize) * colours, 0);
+  }
   restart();
   bitsink sink(out);
   sink.put(clearcode, width);

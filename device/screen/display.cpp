@@ -62,8 +62,9 @@ static void touched(int top = 0, int bottom = 479, int left = 0, int right = 639
   ++screen.generation;
   top = std::max(top, 0), bottom = std::min(bottom, 479);
   for (int r = top; r <= bottom; ++r) screen.rowchanged[r] = screen.generation;
+  if (!screen.tracking) return;
   left = std::max(left, 0), right = std::min(right, 639);
-  if (!screen.tracking || top > bottom || left > right) return;
+  if (top > bottom || left > right) return;
   screen.changedtop = std::min(screen.changedtop, top), screen.changedbottom = std::max(screen.changedbottom, bottom);
   for (int r = top; r <= bottom; ++r) {
     screen.changedleft[r] = std::min(screen.changedleft[r], int16_t(left));
