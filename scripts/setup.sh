@@ -15,13 +15,13 @@ fi
 build=${1:-"$here/build"}
 shift || true
 
-# What running needs; what testing needs beside it: GoogleTest and Google
-# Benchmark, the window tests' own X server, its tools and window manager, a
-# Wayland compositor, Pillow to read pictures and recordings with a decoder
-# other than the program's, and the checkers of the installed files and the
-# Debian package.
-run_packages=(cmake g++ make pkg-config libsdl2-dev libx11-dev libwayland-dev libpng-dev libgif-dev)
-test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick x11-apps x11-utils openbox weston python3-pil
+# What running needs; what testing needs beside it: GoogleTest, giflib (its
+# reader checks the recordings) and Google Benchmark, the window tests' own X
+# server, its tools and window manager, a Wayland compositor, Pillow to read
+# pictures and recordings with a decoder other than giflib's, and the checkers
+# of the installed files and the Debian package.
+run_packages=(cmake g++ make pkg-config libsdl2-dev libx11-dev libwayland-dev libpng-dev)
+test_packages=(libgtest-dev libgif-dev libbenchmark-dev xvfb xauth xdotool imagemagick x11-apps x11-utils openbox weston python3-pil
   desktop-file-utils appstream man-db lintian dpkg-dev file)
 
 packages=("${run_packages[@]}")

@@ -229,3 +229,59 @@ TEST_F(Display, TextModeWritesCellsAtTheCursor) {
 }
 
 }  // namespace
+
+// The account of the change a recording asks for: every pixel a drawing
+// changes lies in the rows and columns counted, and a small drawing counts
+// little; a change of palette or of the page counts all; taking it clears it.
+TEST_F(Display, ChangesAreCountedWhereTheyAre) {
+  struct drawing {
+    const char* what;
+    void (*draw)();
+    int most;  // pixels counted at most (rows times columns)
+  };
+  static const uint8_t glyph[16] = {0xFF, 0x81, 0x81, 0xFF};
+  const drawing drawings[] = {
+      {"a line", [] { drawline(100, 50, 140, 60, 14, 0); }, 41 * 11},
+      {"a line off the left", [] { drawline(-50, 10, 5, 12, 9, 0); }, 6 * 3},
+      {"a box", [] { drawbox(300, 300, 310, 320, 2); }, 11 * 21},
+      {"a filled box", [] { fillbox(20, 400, 30, 410, 3); }, 11 * 11},
+      {"a pixel", [] { pixset(639, 479, 5); }, 1},
+      {"a glyph", [] { glyphput(200, 100, glyph, 4, 2, 7, 3); }, 8 * 8},
+      {"a block", [] {
+         pixelblock b(blocksize(10, 5));
+         blockget(0, 0, 9, 4, b);
+         fillbox(0, 0, 9, 4, 6);
+         blockput(500, 200, b, 4);
+       }, 10 * 5 + 10 * 5},
+      {"the palette", [] { palset(3, 0x3F); }, 640 * 480},
+  };
+  for (const drawing& d : drawings) {
+    scrmode(12);
+    fillbox(0, 0, 639, 479, 1);
+    changetracking(true);
+    changestaken();
+    EXPECT_GT(screen.changedtop, screen.changedbottom) << d.what << ": nothing counted once taken";
+    std::vector<uint8_t> before(screen.pages[0], screen.pages[0] + 640 * 480);
+    d.draw();
+    int counted = 0;
+    for (int y = 0; y < 480; ++y) {
+      bool in = y >= screen.changedtop && y <= screen.changedbottom;
+      int l = in ? screen.changedleft[y] : 640, r = in ? screen.changedright[y] : -1;
+      counted += std::max(0, r - l + 1);
+      for (int x = 0; x < 640; ++x) {
+        if (screen.pages[0][y * 640 + x] != before[std::size_t(y) * 640 + x]) {
+          ASSERT_TRUE(x >= l && x <= r) << d.what << ": " << x << "," << y << " not counted";
+        }
+      }
+    }
+    EXPECT_GT(counted, 0) << d.what;
+    EXPECT_LE(counted, d.most) << d.what;
+    changetracking(false);
+  }
+  // Once asked for, all of it counts, though nothing changed.
+  changetracking(true);
+  EXPECT_EQ(screen.changedtop, 0);
+  EXPECT_EQ(screen.changedbottom, 479);
+  EXPECT_EQ(screen.changedright[200] - screen.changedleft[200], 639);
+  changetracking(false);
+}

@@ -22,7 +22,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Section)" = science ] || fail "Section: $(field Section)"
 [ "$(field Maintainer)" = "minsurf developers <minsurf@example.org>" ] || fail "Maintainer: $(field Maintainer)"
 [ "$(field Homepage)" = "http://minsurf.example.org" ] || fail "Homepage: $(field Homepage)"
-for lib in libsdl2-2.0-0 libpng16-16 libgif7 libc6; do
+for lib in libsdl2-2.0-0 libpng16-16 libc6; do
   grep -Eq "(^|, )$lib( |,|\$)" <<<"$(field Depends)" || fail "Depends lacks $lib: $(field Depends)"
 done
 

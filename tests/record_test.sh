@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # TOLM_RECORD, headless: the GIF of a scripted session decoded frame by frame
-# with Pillow (not giflib, which wrote it). Its frames equal the shots taken at
-# the same presents pixel for pixel, present k is shown at k / pace (30 a
-# second unthrottled or unset), in hundredths carried, never below 2; a full
-# disk leaves no file, one line on standard error and the run's status.
+# with Pillow (not giflib, whose reader the unit tests use). Its frames equal
+# the shots taken at the same presents pixel for pixel, present k is shown at
+# k / pace (30 a second unthrottled or unset), in hundredths carried, never
+# below 2; a full disk leaves no file, one line on standard error and the
+# run's status.
 set -uo pipefail
 source "$2/tests/support/session.sh" "$1"
 check="/usr/bin/python3 $2/tests/support/gifcheck.py"

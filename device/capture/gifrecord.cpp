@@ -1,12 +1,12 @@
 // Animated GIF recordings: frames are held back one present, because a frame's
 // delay is known only when the next one comes. One picture is kept, the newest
 // present; the rectangle where it differs from the one before is found as it
-// comes, and only that part of it is copied.
+// comes, and only that part of it is copied. The file's bytes (GIF89a) are
+// put together in memory and written out in pieces.
 #include "device/capture/gifrecord.h"
 
-#include <gif_lib.h>
-
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -20,21 +20,22 @@
 static constexpr int mindelay = 2;         // hundredths; shorter ones are shown as 10
 static constexpr int maxdelay = 65535;     // the field is a 16-bit word
 static constexpr int colourbits = 4;       // 16 colours a frame
+static_assert(colourbits == lzwencoder::codesize, "the coder's codes stand for the frame's colours");
 
-static GifFileType* giffile(void* p) { return static_cast<GifFileType*>(p); }
+// The blocks of the file (GIF89a).
+static constexpr uint8_t extensionintroducer = 0x21, imageseparator = 0x2C, trailer = 0x3B;
+static constexpr uint8_t graphiccontrollabel = 0xF9, applicationlabel = 0xFF;
+static constexpr uint8_t colourtableflag = 0x80;  // in a descriptor's packed byte; the table's size is 2^(n + 1)
+static constexpr uint8_t keepframe = 1 << 2;      // graphic control: disposal 1, the frame left in place
+static constexpr uint8_t notransparent = 0xFF;    // graphic control's unused colour index (no transparency flag)
 
-static ColorMapObject* colourmap(const gifpalette& pal) {
-  GifColorType colours[16];
-  for (int i = 0; i < 16; ++i)
-    colours[i] = {GifByteType(pal[i] >> 16), GifByteType(pal[i] >> 8), GifByteType(pal[i])};
-  return GifMakeMapObject(16, colours);
+static void word(std::vector<uint8_t>& out, int v) {
+  out.push_back(uint8_t(v));
+  out.push_back(uint8_t(v >> 8));
 }
 
-static std::string giferror(int code) {
-  if (code == E_GIF_ERR_WRITE_FAILED || code == E_GIF_ERR_CLOSE_FAILED || code == E_GIF_ERR_DISK_IS_FULL)
-    return std::strerror(errno ? errno : EIO);
-  const char* s = GifErrorString(code);
-  return s ? s : "GIF error";
+static void colourtable(std::vector<uint8_t>& out, const gifpalette& pal) {
+  for (uint32_t c : pal) out.insert(out.end(), {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)});
 }
 
 bool gifrecorder::start(const std::string& p, std::string& why) {
@@ -57,8 +58,7 @@ bool gifrecorder::start(const std::string& p, std::string& why) {
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   } else {
     // A hidden name beside the file, as the shots have, this process's own; made
-    // as any other file of the program (giflib's own open would make it readable
-    // by its owner alone).
+    // as any other file of the program (the umask decides who reads it).
     for (int n = 0; fd < 0 && n < 100; ++n) {
       temp = hiddenname(p, n, ".tmp");
       fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -70,15 +70,9 @@ bool gifrecorder::start(const std::string& p, std::string& why) {
       return false;
     }
   }
-  int err = 0;
-  GifFileType* g = EGifOpenFileHandle(fd, &err);
-  if (!g) {
-    why = giferror(err);
-    close(fd);
-    why += removetemp();
-    return false;
-  }
-  gif = g;
+  handle = fd;
+  held.clear();
+  writeerror = 0;
   width = height = 0;
   haspending = anyshown = false;
   emitted = 0;
@@ -95,71 +89,124 @@ std::string gifrecorder::removetemp() {
   return left;
 }
 
+bool gifrecorder::flush() {
+  std::size_t done = 0;
+  while (done < held.size() && writeerror == 0) {
+    ssize_t n = write(handle, held.data() + done, held.size() - done);
+    if (n > 0)
+      done += std::size_t(n);
+    else if (n < 0 && errno != EINTR)
+      writeerror = errno;
+    else if (n == 0)
+      writeerror = EIO;
+  }
+  held.clear();
+  return writeerror == 0;
+}
+
 bool gifrecorder::fail(std::string& why) {
-  if (why.empty()) why = gif ? giferror(giffile(gif)->Error) : "write failed";
+  if (why.empty()) why = std::strerror(writeerror ? writeerror : EIO);
   why += abandon();
   return false;
 }
 
 std::string gifrecorder::abandon() {
-  if (!gif) return "";
-  int err = 0;
-  EGifCloseFile(giffile(gif), &err);
-  gif = nullptr;
+  if (handle < 0) return "";
+  held.clear();
+  close(handle);
+  handle = -1;
   return removetemp();
 }
 
-// The rectangle where the picture a differs from b in rows top..bottom, of
-// those marked in looked if given (empty: x1 < x0); the rows that differ.
-static void changed(const uint8_t* a, const uint8_t* b, int width, int top, int bottom, const uint8_t* looked,
-                    int& x0, int& y0, int& x1, int& y1, std::vector<int>& differ) {
+// Rows are compared a word at a time; the bytes of a word in the order of the
+// picture are its lowest first on a little-endian machine, its highest first
+// on a big-endian one.
+using word64 = uint64_t;
+static word64 loaded(const uint8_t* p) {
+  word64 w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+static int firstbyte(word64 differ) {  // of a word that is not 0
+  return std::endian::native == std::endian::little ? std::countr_zero(differ) / 8 : std::countl_zero(differ) / 8;
+}
+static int lastbyte(word64 differ) {
+  return 7 - (std::endian::native == std::endian::little ? std::countl_zero(differ) : std::countr_zero(differ)) / 8;
+}
+
+// Whether the blockbytes at a and b differ (a loop the compiler makes a vector
+// one, where it is not inlined).
+static constexpr int blockbytes = 64;
+[[gnu::noinline]] static bool blockdiffers(const uint8_t* a, const uint8_t* b) {
+  word64 m = 0;
+  for (int k = 0; k < blockbytes; k += 8) m |= loaded(a + k) ^ loaded(b + k);
+  return m != 0;
+}
+
+// Where rows a and b of n bytes first differ; n if nowhere.
+static int leftmost(const uint8_t* a, const uint8_t* b, int n) {
+  int l = 0;
+  while (l + blockbytes <= n && !blockdiffers(a + l, b + l)) l += blockbytes;
+  for (; l + 8 <= n; l += 8)
+    if (word64 d = loaded(a + l) ^ loaded(b + l)) return l + firstbyte(d);
+  while (l < n && a[l] == b[l]) ++l;
+  return l;
+}
+
+// Where they last differ at or after from; from - 1 if nowhere there.
+static int rightmost(const uint8_t* a, const uint8_t* b, int n, int from) {
+  int r = n;  // the bytes from r on are equal
+  while (r - blockbytes >= from && !blockdiffers(a + r - blockbytes, b + r - blockbytes)) r -= blockbytes;
+  for (; r - 8 >= from; r -= 8)
+    if (word64 d = loaded(a + r - 8) ^ loaded(b + r - 8)) return r - 8 + lastbyte(d);
+  while (r > from && a[r - 1] == b[r - 1]) --r;
+  return r - 1;
+}
+
+// The rectangle where the picture a differs from b in rows top..bottom, in
+// each row between its left and right columns if they are given (empty:
+// x1 < x0); the rows that differ. A row's right end is looked for only beyond
+// the rectangle so far.
+static void changed(const uint8_t* a, const uint8_t* b, int width, int top, int bottom, const int16_t* lefts,
+                    const int16_t* rights, int& x0, int& y0, int& x1, int& y1, std::vector<int>& differ) {
   y0 = bottom + 1, y1 = -1, x0 = width, x1 = -1;
   differ.clear();
   for (int y = top; y <= bottom; ++y) {
-    if (looked && !looked[y]) continue;
+    int from = lefts ? std::max<int>(lefts[y], 0) : 0, to = rights ? std::min<int>(rights[y], width - 1) : width - 1;
+    if (from > to) continue;
     const uint8_t* ra = a + std::size_t(y) * width;
     const uint8_t* rb = b + std::size_t(y) * width;
-    if (std::memcmp(ra, rb, std::size_t(width)) == 0) continue;
+    // The library's compare is the fastest for the whole; where it differs, by words.
+    if (std::memcmp(ra + from, rb + from, std::size_t(to - from + 1)) == 0) continue;
+    int l = from + leftmost(ra + from, rb + from, to - from + 1);
     differ.push_back(y);
     y0 = std::min(y0, y), y1 = y;
-    int l = 0, r = width - 1;
-    // Eight bytes at a time where they are equal (the rows differ somewhere).
-    uint64_t wa, wb;
-    for (; l + 8 <= width; l += 8) {
-      std::memcpy(&wa, ra + l, 8);
-      std::memcpy(&wb, rb + l, 8);
-      if (wa != wb) break;
-    }
-    while (ra[l] == rb[l]) ++l;
-    for (; r - 7 > l; r -= 8) {
-      std::memcpy(&wa, ra + r - 7, 8);
-      std::memcpy(&wb, rb + r - 7, 8);
-      if (wa != wb) break;
-    }
-    while (ra[r] == rb[r]) --r;
-    x0 = std::min(x0, l), x1 = std::max(x1, r);
+    x0 = std::min(x0, l);
+    x1 = std::max(x1, rightmost(ra, rb, to + 1, std::max(l, x1 + 1)));
   }
 }
 
 bool gifrecorder::frame(const uint8_t* px, int w, int h, const gifpalette& pal, double seconds, std::string& why,
-                        int top, int bottom, const uint8_t* looked) {
-  if (!gif) return false;
+                        int top, int bottom, const int16_t* lefts, const int16_t* rights) {
+  if (handle < 0) return false;
   if (width == 0) {
-    // The picture's size and colours come from the first frame.
+    // The picture's size and colours come from the first frame: the header,
+    // the screen (its colour resolution and table of colourbits, background 0,
+    // square pixels) and the global colour table.
     width = w, height = h;
     globalpal = pal;
-    ColorMapObject* map = colourmap(pal);
-    EGifSetGifVersion(giffile(gif), true);
-    bool ok = EGifPutScreenDesc(giffile(gif), width, height, colourbits, 0, map) == GIF_OK;
-    GifFreeMapObject(map);
-    // Played over and over, as viewers expect of an animated picture.
-    static const GifByteType netscape[] = "NETSCAPE2.0";
-    static const GifByteType loop[] = {1, 0, 0};  // sub-block 1: repeat forever
-    ok = ok && EGifPutExtensionLeader(giffile(gif), APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
-         EGifPutExtensionBlock(giffile(gif), 11, netscape) == GIF_OK &&
-         EGifPutExtensionBlock(giffile(gif), 3, loop) == GIF_OK &&
-         EGifPutExtensionTrailer(giffile(gif)) == GIF_OK;
-    if (!ok) return fail(why);
+    static const char header[] = "GIF89a";
+    held.insert(held.end(), header, header + 6);
+    word(held, width);
+    word(held, height);
+    held.insert(held.end(), {uint8_t(colourtableflag | (colourbits - 1) << 4 | (colourbits - 1)), 0, 0});
+    colourtable(held, pal);
+    // Played over and over, as viewers expect of an animated picture: the
+    // application block NETSCAPE2.0, its sub-block 1 a count of 0, forever.
+    static const char netscape[] = "NETSCAPE2.0";
+    held.insert(held.end(), {extensionintroducer, applicationlabel, 11});
+    held.insert(held.end(), netscape, netscape + 11);
+    held.insert(held.end(), {3, 1, 0, 0, 0});
     pending.assign(std::size_t(width) * height, 0);
     startsecs = seconds;
   }
@@ -171,14 +218,14 @@ bool gifrecorder::frame(const uint8_t* px, int w, int h, const gifpalette& pal, 
       std::memcpy(&scratch[std::size_t(y) * width], px + std::size_t(y) * w, std::size_t(std::min(w, width)));
     rows = scratch.data();
     top = 0, bottom = height - 1;  // fitted: looked at whole
-    looked = nullptr;
+    lefts = rights = nullptr;
   }
   top = std::max(top, 0), bottom = std::min(bottom, height - 1);
   // One pass over the picture finds what changed since the present before; the
   // present before is written only now, when its delay is known.
   int x0 = 0, y0 = 0, x1 = width - 1, y1 = height - 1;
   if (haspending) {
-    changed(rows, pending.data(), width, top, bottom, looked, x0, y0, x1, y1, differ);
+    changed(rows, pending.data(), width, top, bottom, lefts, rights, x0, y0, x1, y1, differ);
     if (x1 < x0 && pal == pendingpal) return true;  // merged: the frame before shown longer
     if (!writepending(seconds, why)) return false;
     // Only what differs is copied: the rows that differ, between the rectangle's columns.
@@ -194,7 +241,6 @@ bool gifrecorder::frame(const uint8_t* px, int w, int h, const gifpalette& pal, 
 }
 
 bool gifrecorder::writepending(double until, std::string& why) {
-  GifFileType* g = giffile(gif);
   // The delay: the time on the clock since the first frame, less what the
   // delays before have given, so the rounding does not add up.
   // A picture held longer than the field takes keeps its longest delay; the
@@ -209,23 +255,20 @@ bool gifrecorder::writepending(double until, std::string& why) {
   int x0 = rect[0], y0 = rect[1], x1 = rect[2], y1 = rect[3];
   if (!anyshown || pendingpal != shownpal) x0 = 0, y0 = 0, x1 = width - 1, y1 = height - 1;
 
-  GraphicsControlBlock gcb{DISPOSE_DO_NOT, false, int(delay), NO_TRANSPARENT_COLOR};
-  GifByteType ext[4];
-  std::size_t n = EGifGCBToExtension(&gcb, ext);
-  if (EGifPutExtension(g, GRAPHICS_EXT_FUNC_CODE, int(n), ext) != GIF_OK) return fail(why);
-  ColorMapObject* local = pendingpal == globalpal ? nullptr : colourmap(pendingpal);
-  // giflib keeps its own copy of a frame's colour table and forgets it, unfreed,
-  // at the next frame without one: it is freed here.
-  if (g->Image.ColorMap) {
-    GifFreeMapObject(g->Image.ColorMap);
-    g->Image.ColorMap = nullptr;
-  }
-  bool ok = EGifPutImageDesc(g, x0, y0, x1 - x0 + 1, y1 - y0 + 1, false, local) == GIF_OK;
-  if (local) GifFreeMapObject(local);
-  // (giflib masks each line to the 4 bits of the colour table as it goes.)
-  for (int y = y0; ok && y <= y1; ++y)
-    ok = EGifPutLine(g, &pending[std::size_t(y) * width + x0], x1 - x0 + 1) == GIF_OK;
-  if (!ok) return fail(why);
+  // The graphic control block: the frame kept in place, for delay hundredths.
+  held.insert(held.end(), {extensionintroducer, graphiccontrollabel, 4, keepframe});
+  word(held, int(delay));
+  held.insert(held.end(), {notransparent, 0});
+  // The image: where it lies, its own colours if they are not the file's, not
+  // interlaced; then its pixels, coded.
+  bool local = pendingpal != globalpal;
+  held.push_back(imageseparator);
+  for (int v : {x0, y0, x1 - x0 + 1, y1 - y0 + 1}) word(held, v);
+  held.push_back(local ? uint8_t(colourtableflag | (colourbits - 1)) : 0);
+  if (local) colourtable(held, pendingpal);
+  held.push_back(lzwencoder::codesize);
+  code(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+  if (held.size() >= flushbytes && !flush()) return fail(why);
   shownpal = pendingpal;
   anyshown = true;
   haspending = false;
@@ -233,20 +276,67 @@ bool gifrecorder::writepending(double until, std::string& why) {
   return true;
 }
 
+// A hash of the pixels of a rectangle, quick rather than strong (a frame found
+// with it is compared whole): of each row its first and last eight bytes (or
+// its bytes, if fewer), rotated in.
+static uint64_t pixelhash(const uint8_t* at, std::size_t stride, int w, int h) {
+  constexpr uint64_t prime = 1099511628211u;  // FNV's, to spread the bits at the end
+  uint64_t hash = uint64_t(w) << 32 | uint32_t(h);
+  for (int y = 0; y < h; ++y, at += stride) {
+    if (w >= 8) {
+      hash = std::rotl(hash, 7) ^ loaded(at);
+      hash = std::rotl(hash, 7) ^ loaded(at + w - 8);
+    } else {
+      for (int x = 0; x < w; ++x) hash = std::rotl(hash, 5) ^ at[x];
+    }
+  }
+  return hash * prime;
+}
+
+void gifrecorder::code(int x0, int y0, int w, int h) {
+  const uint8_t* at = &pending[std::size_t(y0) * width + x0];
+  std::size_t n = std::size_t(w) * h;
+  if (n > keptpixels) return lzw.encode(at, width, w, h, held);
+  const std::array<int, 4> rect{x0, y0, w, h};
+  uint64_t hash = pixelhash(at, width, w, h);
+  auto same = [&](const codedframe& f) {
+    if (f.hash != hash || f.rect != rect) return false;
+    for (int y = 0; y < h; ++y)
+      if (leftmost(&f.pixels[std::size_t(y) * w], at + std::size_t(y) * width, w) != w) return false;
+    return true;
+  };
+  for (codedframe& f : kept)
+    if (same(f)) {
+      held.insert(held.end(), f.coded.begin(), f.coded.end());
+      f.used = ++uses;
+      return;
+    }
+  std::size_t from = held.size();
+  lzw.encode(at, width, w, h, held);
+  // Kept in place of the one unused longest.
+  if (kept.size() < keptframes) kept.emplace_back();
+  codedframe& f = *std::min_element(kept.begin(), kept.end(), [](auto& a, auto& b) { return a.used < b.used; });
+  f.rect = rect, f.hash = hash, f.used = ++uses;
+  f.pixels.resize(n);
+  for (int y = 0; y < h; ++y) std::memcpy(&f.pixels[std::size_t(y) * w], at + std::size_t(y) * width, std::size_t(w));
+  f.coded.assign(held.begin() + std::ptrdiff_t(from), held.end());
+}
+
 bool gifrecorder::stop(double seconds, std::string& why) {
-  if (!gif) return false;
+  if (handle < 0) return false;
   if (width == 0) {
     // Nothing was presented: a file of no frame is no recording.
     why = "no frame was shown" + abandon();
     return false;
   }
   if (haspending && !writepending(seconds, why)) return false;
-  int err = 0;
-  errno = 0;
-  bool closed = EGifCloseFile(giffile(gif), &err) == GIF_OK;
-  gif = nullptr;
-  if (!closed) {
-    why = giferror(err) + removetemp();
+  held.push_back(trailer);
+  if (!flush()) why = std::strerror(writeerror);
+  int shut = close(handle), shuterror = errno;
+  handle = -1;
+  if (why.empty() && shut != 0) why = std::strerror(shuterror);
+  if (!why.empty()) {
+    why += removetemp();
     return false;
   }
   if (!temp.empty() && std::rename(temp.c_str(), path.c_str()) != 0) {

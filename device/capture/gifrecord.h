@@ -1,4 +1,5 @@
-// Animated GIF recordings of the emulated screen (giflib).
+// Animated GIF recordings of the emulated screen (GIF89a, the pixels coded by
+// lzw.h).
 //
 // One frame per present, at the mode's own resolution and in its palette
 // (attribute bytes 0..15):
@@ -13,7 +14,11 @@
 //   name), and renamed into place when the recording stops, so it is whole or
 //   absent: of two recorders of one file, the one that stops last wins, whole.
 //   A failed write (a full disk) removes the temporary file and says why, and
-//   names the temporary file when it cannot be removed.
+//   names the temporary file when it cannot be removed. The bytes are held and
+//   written out in pieces of flushbytes.
+// - the coded pixels of the last keptframes small frames are kept: a frame
+//   equal to one of them, in the same place, takes its bytes again (the search
+//   draws one state, then another, then the first again).
 // - a device or a pipe already there is written in place (a pipe only while a
 //   reader holds it open).
 // The picture size is the first frame's; a later frame of another size is cut
@@ -23,6 +28,8 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "device/capture/lzw.h"
 
 using gifpalette = std::array<uint32_t, 16>;  // 0xRRGGBB of attributes 0..15
 
@@ -35,15 +42,17 @@ class gifrecorder {
 
   // Begin recording into path. False, with why, if the file cannot be made.
   bool start(const std::string& path, std::string& why);
-  bool recording() const { return gif != nullptr; }
+  bool recording() const { return handle >= 0; }
   const std::string& file() const { return path; }
   // A present: w x h attribute bytes (row-major, 0..15) shown in pal, at
   // seconds on the pace's clock; rows outside top..bottom are those of the
-  // present before (top > bottom: all of them), and so are those whose byte in
-  // rows is 0, if rows is given (one byte a row). False (recording abandoned)
-  // on a write fault.
+  // present before (top > bottom: all of them), and so are the columns of row
+  // y outside lefts[y]..rights[y], if they are given (one a row; left > right:
+  // all of the row). False (recording abandoned) on a write fault.
   bool frame(const uint8_t* px, int w, int h, const gifpalette& pal, double seconds, std::string& why,
-             int top = 0, int bottom = 1 << 30, const uint8_t* rows = nullptr);
+             int top = 0, int bottom = 1 << 30, const int16_t* lefts = nullptr, const int16_t* rights = nullptr);
+  // Whether a present was taken since the start.
+  bool begun() const { return width != 0; }
   // The last frame shown until seconds; the file renamed into place.
   bool stop(double seconds, std::string& why);
   // Remove the temporary file, keep nothing: "" or, when it cannot be removed,
@@ -52,11 +61,28 @@ class gifrecorder {
   int frames() const { return written; }
 
  private:
+  static constexpr std::size_t flushbytes = 1 << 16;
+
   bool writepending(double until, std::string& why);
+  bool flush();  // the bytes held written out; false, with writeerror, if they could not be
   bool fail(std::string& why);
   std::string removetemp();  // as abandon's answer
 
-  void* gif = nullptr;  // GifFileType*
+  int handle = -1;              // the file written, -1 when not recording
+  std::vector<uint8_t> held;    // bytes not yet written to handle
+  int writeerror = 0;           // errno of the write that failed
+  lzwencoder lzw;
+  // A small frame coded lately: where it is, its pixels, their code.
+  struct codedframe {
+    std::array<int, 4> rect{};  // x0, y0, width, height
+    uint64_t hash = 0;          // of the pixels
+    uint64_t used = 0;          // when it was last written
+    std::vector<uint8_t> pixels, coded;
+  };
+  static constexpr std::size_t keptframes = 64, keptpixels = 4096;
+  std::vector<codedframe> kept;
+  uint64_t uses = 0;
+  void code(int x0, int y0, int w, int h);  // the pixels of pending there, coded, into held
   std::string path, temp;
   int width = 0, height = 0;
   std::vector<uint8_t> pending;         // the newest present

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "device/screen/display.h"
@@ -15,8 +16,6 @@
 static gifrecorder recorder;
 static double (*clock)() = nullptr;
 static std::vector<uint8_t> cells;  // text mode drawn as attribute bytes
-static uint64_t seen = 0;           // the screen's generation at the last frame
-static uint8_t looked[480];         // the rows changed since the last frame
 
 void recordclock(double (*seconds)()) { clock = seconds; }
 static double now() { return clock ? clock() : 0; }
@@ -32,6 +31,7 @@ static void said(const std::string& why) {
 static void stop() {
   std::string why;
   if (!recorder.stop(now(), why)) said(why);
+  changetracking(false);
 }
 
 void recordfinish() {
@@ -64,10 +64,25 @@ void recordrun(bool refuse) {
   std::fflush(stderr);
 }
 
+// The palette as colours, worked out again only when its registers or the mode change.
+static const gifpalette& palette() {
+  static gifpalette pal;
+  static int32_t registers[16];
+  static int mode = -1;
+  if (mode != screen.mode || std::memcmp(registers, screen.palette, sizeof registers) != 0) {
+    for (int a = 0; a < 16; ++a) pal[a] = attrrgb(a);
+    std::memcpy(registers, screen.palette, sizeof registers);
+    mode = screen.mode;
+  }
+  return pal;
+}
+
 void recordpresent() {
   if (!recorder.recording()) return;
-  gifpalette pal;
-  for (int a = 0; a < 16; ++a) pal[a] = attrrgb(a);
+  // The display counts what changed from the first frame on; when nothing
+  // shown changed since the last frame, that frame is only shown longer.
+  if (!screen.tracking) changetracking(true);
+  if (recorder.begun() && screen.changedtop > screen.changedbottom) return;
   const uint8_t* px = screen.pages[screen.visible];
   int w = 640, h = screen.lastrow + 1;
   if (screen.mode == 0) {
@@ -85,19 +100,15 @@ void recordpresent() {
       }
     px = cells.data();
   }
-  // Only the rows the display says changed since the last frame are looked at.
-  // (The first frame of a recording is taken whole whatever they say.)
-  int top = h, bottom = -1;
-  for (int r = 0; r < h && r < 480; ++r) {
-    looked[r] = screen.rowchanged[r] > seen;
-    if (looked[r]) {
-      top = std::min(top, r);
-      bottom = r;
-    }
-  }
-  seen = screen.generation;
+  // Only what the display says changed since the last frame is looked at (the
+  // first frame of a recording is taken whole whatever it says).
   std::string why;
-  if (!recorder.frame(px, w, h, pal, now(), why, top, bottom, looked)) said(why);
+  if (!recorder.frame(px, w, h, palette(), now(), why, screen.changedtop, screen.changedbottom, screen.changedleft,
+                      screen.changedright)) {
+    said(why);
+    changetracking(false);
+  }
+  changestaken();
 }
 
 void recordtoggle(const std::string& file) {

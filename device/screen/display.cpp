@@ -42,18 +42,47 @@ static uint8_t* activepage() { return screen.pages[screen.active]; }
 static bool onscreen(int x, int y) { return x >= 0 && x < 640 && y >= 0 && y <= screen.lastrow; }
 
 // Something that shows changed everywhere (the mode, the page shown, the palette, text).
+static void allcounted() {
+  screen.changedtop = 0, screen.changedbottom = 479;
+  std::fill(std::begin(screen.changedleft), std::end(screen.changedleft), int16_t(0));
+  std::fill(std::begin(screen.changedright), std::end(screen.changedright), int16_t(639));
+}
+
 static void allchanged() {
   ++screen.generation;
   std::fill(std::begin(screen.rowchanged), std::end(screen.rowchanged), screen.generation);
+  if (screen.tracking) allcounted();
 }
 
-// Something that shows may have changed in rows top..bottom (drawing on the
-// visible page; text anywhere).
-static void touched(int top = 0, int bottom = 479) {
+// Something that shows may have changed in rows top..bottom, columns
+// left..right (drawing on the visible page; text anywhere).
+static void touched(int top = 0, int bottom = 479, int left = 0, int right = 639) {
   if (!graphics()) return allchanged();
   if (screen.active != screen.visible) return;
   ++screen.generation;
-  for (int r = std::max(top, 0); r <= std::min(bottom, 479); ++r) screen.rowchanged[r] = screen.generation;
+  top = std::max(top, 0), bottom = std::min(bottom, 479);
+  for (int r = top; r <= bottom; ++r) screen.rowchanged[r] = screen.generation;
+  if (!screen.tracking) return;
+  left = std::max(left, 0), right = std::min(right, 639);
+  if (top > bottom || left > right) return;
+  screen.changedtop = std::min(screen.changedtop, top), screen.changedbottom = std::max(screen.changedbottom, bottom);
+  for (int r = top; r <= bottom; ++r) {
+    screen.changedleft[r] = std::min(screen.changedleft[r], int16_t(left));
+    screen.changedright[r] = std::max(screen.changedright[r], int16_t(right));
+  }
+}
+
+void changestaken() {
+  for (int r = std::max(screen.changedtop, 0); r <= std::min(screen.changedbottom, 479); ++r)
+    screen.changedleft[r] = 640, screen.changedright[r] = -1;
+  screen.changedtop = 480, screen.changedbottom = -1;
+}
+
+// (Nothing changes on the screen: its generation stays.)
+void changetracking(bool on) {
+  screen.tracking = on;
+  allcounted();
+  if (!on) changestaken();
 }
 
 // The default 16-colour palette: EGA colour numbers (rgbRGB, strong bits 0..2).
@@ -294,9 +323,10 @@ static void walkline(long x1, long y1, long x2, long y2, uint8_t a) {
 
 void drawline(double x1, double y1, double x2, double y2, int colour, int) {
   if (!graphics()) illegal();
-  long ya = pixelcoord(y1), yb = pixelcoord(y2);
-  walkline(pixelcoord(x1), ya, pixelcoord(x2), yb, attribute(colour));
-  touched(int(std::clamp(std::min(ya, yb), -1L, 480L)), int(std::clamp(std::max(ya, yb), -1L, 480L)));
+  long xa = pixelcoord(x1), ya = pixelcoord(y1), xb = pixelcoord(x2), yb = pixelcoord(y2);
+  walkline(xa, ya, xb, yb, attribute(colour));
+  touched(int(std::clamp(std::min(ya, yb), -1L, 480L)), int(std::clamp(std::max(ya, yb), -1L, 480L)),
+          int(std::clamp(std::min(xa, xb), -1L, 640L)), int(std::clamp(std::max(xa, xb), -1L, 640L)));
 }
 
 static void hline(int x1, int x2, int y, uint8_t a) {
@@ -321,7 +351,7 @@ void drawbox(int x1, int y1, int x2, int y2, int colour) {
     plot(x1, y, a);
     plot(x2, y, a);
   }
-  touched(y1, y2);
+  touched(y1, y2, x1, x2);
 }
 
 void fillbox(int x1, int y1, int x2, int y2, int colour) {
@@ -335,13 +365,13 @@ void fillbox(int x1, int y1, int x2, int y2, int colour) {
   } else {
     for (int y = top; y <= bottom; ++y) hline(x1, x2, y, a);
   }
-  touched(top, bottom);
+  touched(top, bottom, x1, x2);
 }
 
 void pixset(int x, int y, int colour) {
   if (!graphics()) illegal();
   plot(x, y, attribute(colour));
-  touched(y, y);
+  touched(y, y, x, x);
 }
 
 int pixget(int x, int y) {
@@ -488,7 +518,7 @@ void glyphput(int x, int y, const uint8_t* rows, int count, int repeat, int ink,
     case 3: putglyph<3>(dst, rows, count, repeat, in, planemask); break;
     default: putglyph<4>(dst, rows, count, repeat, in, planemask); break;
   }
-  touched(y, y + h - 1);
+  touched(y, y + h - 1, x, x + 7);
 }
 
 void blockput(int x, int y, const pixelblock& src, int action) {
@@ -503,7 +533,7 @@ void blockput(int x, int y, const pixelblock& src, int action) {
   } else {
     putrows<4>(dst, src.data() + 4, w, h, action);
   }
-  touched(y, y + h - 1);
+  touched(y, y + h - 1, x, x + w - 1);
 }
 
 std::string textscreenutf8() {

@@ -67,8 +67,19 @@ struct displaystate {
   // stamps them all): what a reader saw at generation g differs now at most in
   // the rows stamped after g.
   uint64_t rowchanged[480] = {};
+  // The recording's account of the change, kept while it is asked for
+  // (changetracking): the rows, and in each row the columns, that may have
+  // changed since changestaken() (top > bottom: none; a row's left > right: none).
+  bool tracking = false;
+  int changedtop = 480, changedbottom = -1;
+  int16_t changedleft[480], changedright[480];
 };
 extern displaystate screen;
+
+// The account of the change: on (all of the picture counted as changed) or off;
+// taken (nothing counted as changed from now on).
+void changetracking(bool on);
+void changestaken();
 
 // The 0xRRGGBB colour that attribute attr shows in the current mode (text mode:
 // the 16 standard text colours).

@@ -1,4 +1,4 @@
-"""Checks of a recorded GIF, decoded with Pillow (not with the recorder's giflib).
+"""Checks of a recorded GIF, decoded with Pillow (not with giflib, the unit tests' reader).
 
   gifcheck.py GIF info                 frame count, then the delays in hundredths
   gifcheck.py GIF same INDEX PNG       frame INDEX (negative: from the end), composed,

@@ -1,0 +1,140 @@
+// The LZW coder of GIF images of 16 colours (lzw.h).
+#include "device/capture/lzw.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace {
+
+constexpr int colours = lzwencoder::colours;        // pixel values, each its own code
+constexpr int pixelmask = colours - 1;
+constexpr int clearcode = colours;                  // the table starts anew
+constexpr int endcode = colours + 1;                // End of Information
+constexpr int firstfree = colours + 2;              // the first string's code
+constexpr int maxbits = 12;                         // the widest code
+constexpr int tablesize = lzwencoder::tablesize;
+static_assert(tablesize == 1 << maxbits);
+constexpr int blockmax = 255;                       // bytes in a sub-block
+
+// Codes packed into bytes, least significant bit first, the bytes into
+// sub-blocks as they come.
+class bitsink {
+ public:
+  explicit bitsink(std::vector<uint8_t>& to) : out(to), count(to.size()) { out.push_back(0); }
+  void put(int code, int width) {
+    bits |= uint64_t(code) << held;
+    for (held += width; held >= 8; held -= 8, bits >>= 8) byte(uint8_t(bits));
+  }
+  // The bits left, and the block of length 0.
+  void finish() {
+    if (held > 0) byte(uint8_t(bits));
+    out.push_back(0);
+  }
+
+ private:
+  void byte(uint8_t b) {
+    if (out[count] == blockmax) {
+      count = out.size();
+      out.push_back(0);
+    }
+    out.push_back(b);
+    ++out[count];
+  }
+  std::vector<uint8_t>& out;
+  std::size_t count;  // where the length of the sub-block being filled is
+  uint64_t bits = 0;
+  int held = 0;       // bits in bits not yet out
+};
+
+// How many of the n pixels at row are p, from the first on.
+int samerun(const uint8_t* row, int n, int p) {
+  int k = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    // Eight at a time: the first byte that differs is the lowest set one.
+    const uint64_t ones = 0x0101010101010101u, pattern = ones * uint64_t(p), mask = ones * pixelmask;
+    for (; k + 8 <= n; k += 8) {
+      uint64_t word;
+      std::memcpy(&word, row + k, 8);
+      if (uint64_t d = (word & mask) ^ pattern) return k + std::countr_zero(d) / 8;
+    }
+  }
+  while (k < n && (row[k] & pixelmask) == p) ++k;
+  return k;
+}
+
+}  // namespace
+
+// The tables are made at the first picture (a program that records nothing
+// never has them).
+lzwencoder::lzwencoder() : nextcode(firstfree), width(codesize + 1) {}
+
+// The strings added since the last start forgotten: those that go on from a
+// pixel's own code, and from the codes given out.
+void lzwencoder::restart() {
+  std::fill(next.begin(), next.begin() + colours * colours, 0);
+  std::fill(next.begin() + firstfree * colours, next.begin() + std::size_t(nextcode) * colours, 0);
+  nextcode = firstfree;
+  width = codesize + 1;
+  for (int p = 0; p < colours; ++p) runs[p] = uint16_t(p), runlength[p] = 1;
+}
+
+void lzwencoder::encode(const uint8_t* px, std::ptrdiff_t stride, int w, int h, std::vector<uint8_t>& out) {
+  if (next.empty()) {
+    next.assign(std::size_t(tablesize) * colours, 0);
+    runs.assign(std::size_t(tablesize) * colours, 0);
+  }
+  restart();
+  bitsink sink(out);
+  sink.put(clearcode, width);
+  // The string prefix goes out, followed by pixel p: that is a new string.
+  uint16_t* table = next.data();
+  uint16_t* run = runs.data();
+  auto longest = [&](int p) { return std::size_t(runlength[p] - 1) * colours + p; };  // p^m's place in runs
+  auto add = [&](int prefix, int p) {
+    sink.put(prefix, width);
+    table[std::size_t(prefix) * colours + p] = uint16_t(nextcode * colours);
+    if (prefix == run[longest(p)]) {
+      ++runlength[p];
+      run[longest(p)] = uint16_t(nextcode);
+    }
+    // The reader widens its codes when the code it would give next needs it.
+    if (nextcode == 1 << width && width < maxbits) ++width;
+    if (++nextcode == tablesize) {
+      sink.put(clearcode, width);
+      restart();
+    }
+  };
+  if (w > 0 && h > 0) {
+    // The code of the string read so far, times 16: where the strings that go
+    // on from it are in the table.
+    unsigned at = unsigned(px[0] & pixelmask) * colours;
+    for (int y = 0; y < h; ++y) {
+      const uint8_t* row = px + y * stride;
+      for (int x = y == 0 ? 1 : 0; x < w;) {
+        int p = row[x++] & pixelmask;
+        if (unsigned then = table[at + p]) {
+          at = then;
+          continue;
+        }
+        add(int(at / colours), p);
+        // p begins the next string; if more of p follow, the strings of p
+        // alone take them: p^m and one more p are a new string, and that p
+        // begins the next.
+        int left = 1 + samerun(row + x, w - x, p);
+        x += left - 1;
+        while (left > runlength[p]) {
+          int m = runlength[p];
+          add(run[longest(p)], p);
+          left -= m;
+        }
+        at = unsigned(run[std::size_t(left - 1) * colours + p]) * colours;
+      }
+    }
+    sink.put(int(at / colours), width);
+    // The reader adds a string after that code too, and may widen for the next.
+    if (nextcode == 1 << width && width < maxbits) ++width;
+  }
+  sink.put(endcode, width);
+  sink.finish();
+}
