@@ -9,7 +9,7 @@ add_compile_options(${WEB_FLAGS})
 
 file(GLOB_RECURSE WEB_DEVICE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/device/*.cpp)
 set(WEB_ALL_DEVICE_SOURCES ${WEB_DEVICE_SOURCES})
-list(FILTER WEB_DEVICE_SOURCES EXCLUDE REGEX "/(host_sdl|host_x11|host_wayland|host_none|host_worker_web|audio|gifrecord|recording)\\.cpp$")
+list(FILTER WEB_DEVICE_SOURCES EXCLUDE REGEX "/(host_sdl|host_x11|host_wayland|host_none|host_worker_web|audio|gifrecord|lzw|recording)\\.cpp$")
 add_library(device STATIC ${WEB_DEVICE_SOURCES})
 # C++ exceptions are off here: the program and its library catch none (a
 # malformed key script is a fault returned, not thrown), so neither they nor the
@@ -79,7 +79,7 @@ target_link_options(gi2svg PRIVATE -O2 -sMODULARIZE -sEXPORT_NAME=gi2svgModule -
 # headless (a worker has no window), its library and the program's search
 # with C++ exceptions, which its pictures catch.
 set(STUDY_DEVICE_SOURCES ${WEB_ALL_DEVICE_SOURCES})
-list(FILTER STUDY_DEVICE_SOURCES EXCLUDE REGEX "/(host_sdl|host_x11|host_wayland|host_web|audio|gifrecord|recording)\\.cpp$")
+list(FILTER STUDY_DEVICE_SOURCES EXCLUDE REGEX "/(host_sdl|host_x11|host_wayland|host_web|audio|gifrecord|lzw|recording)\\.cpp$")
 file(GLOB STUDY_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/study/*.cpp)
 add_executable(minsurf-study ${STUDY_DEVICE_SOURCES} ${TOLM_SOURCES} ${APP_CORE_SOURCES} ${PICTUREFILE_SOURCES}
   ${STUDY_SOURCES})

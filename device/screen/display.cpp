@@ -50,7 +50,6 @@ static void allcounted() {
 
 static void allchanged() {
   ++screen.generation;
-  std::fill(std::begin(screen.rowchanged), std::end(screen.rowchanged), screen.generation);
   if (screen.tracking) allcounted();
 }
 
@@ -60,9 +59,8 @@ static void touched(int top = 0, int bottom = 479, int left = 0, int right = 639
   if (!graphics()) return allchanged();
   if (screen.active != screen.visible) return;
   ++screen.generation;
-  top = std::max(top, 0), bottom = std::min(bottom, 479);
-  for (int r = top; r <= bottom; ++r) screen.rowchanged[r] = screen.generation;
   if (!screen.tracking) return;
+  top = std::max(top, 0), bottom = std::min(bottom, 479);
   left = std::max(left, 0), right = std::min(right, 639);
   if (top > bottom || left > right) return;
   screen.changedtop = std::min(screen.changedtop, top), screen.changedbottom = std::max(screen.changedbottom, bottom);

@@ -62,11 +62,6 @@ struct displaystate {
   int row = 1, col = 1;         // cursor, 1-based
   int textfg = 7, textbg = 0;   // colours of the next characters
   uint64_t generation = 0;      // bumped by every change that shows
-  // The generation at which each row of the picture last changed (a change the
-  // rows do not say, of the mode, the page shown, the palette or the text,
-  // stamps them all): what a reader saw at generation g differs now at most in
-  // the rows stamped after g.
-  uint64_t rowchanged[480] = {};
   // The recording's account of the change, kept while it is asked for
   // (changetracking): the rows, and in each row the columns, that may have
   // changed since changestaken() (top > bottom: none; a row's left > right: none).
