@@ -393,10 +393,7 @@ int plan(int i) {
       trial& t = planned[count][l];
       t.node = j;
       t.ordinate = v[l];
-      t.first = j;
-      t.last = j + 1;
-      t.negative = t.firstbelow = false;
-      t.ends = ends;
+      t.ends = ends;  // first, last, negative and firstbelow go unread (valueof, accept)
       t.newterm[0] = into[l];
       t.newterm[1] = outof[l];
       t.at[0] = t.newterm[0] + p[0];
