@@ -393,10 +393,7 @@ int plan(int i) {
       trial& t = planned[count][l];
       t.node = j;
       t.ordinate = v[l];
-      t.first = j;
-      t.last = j + 1;
-      t.negative = t.firstbelow = false;
-      t.ends = ends;
+      t.ends = ends;  // first, last, negative and firstbelow go unread (valueof, accept)
       t.newterm[0] = into[l];
       t.newterm[1] = outof[l];
       t.at[0] = t.newterm[0] + p[0];
@@ -457,6 +454,8 @@ int plan(int i) {
 
 // The value of the trial of lane l; a sum not yet whole is finished first from
 // interval node + 1 on (the base's terms there are still those it was planned on).
+// A planned trial (see plan) has no ordinate below the axis.
+template <bool planned>
 double valueof(int l) {
   trial& t = walked[l];
   if (!t.summed) {
@@ -465,14 +464,26 @@ double valueof(int l) {
     t.sum = s;
     t.summed = true;
   }
+  if (planned) return PI * (t.ends + t.sum * X1 / M);
   if (t.firstbelow) return penalty;  // as areaof
   return PI * (t.ends + (t.negative ? penalty : t.sum) * X1 / M);
 }
 
 // The trial of lane l becomes the base; the caller sets B of its node. The
-// running sums go as far as the next walk needs them.
+// running sums go as far as the next walk needs them. A planned trial changes
+// the terms of intervals node and node + 1, and no ordinate is below the axis.
+template <bool planned>
 void accept(int l) {
   const trial& t = walked[l];
+  if (planned) {
+    const int j = t.node;
+    term[j] = t.newterm[0];
+    term[j + 1] = t.newterm[1];
+    partial[j] = t.at[0];
+    partial[j + 1] = t.at[1];
+    if (j + 2 <= N) partial[j + 2] = t.at[2];
+    return;
+  }
   for (int k = t.first; k <= t.last; ++k) term[k] = t.newterm[k - t.first];
   for (int k = t.node; k <= t.node + 2 && k <= N; ++k) partial[k] = t.at[k - t.node];
   if (t.node >= 2) negatives += (t.ordinate < 0) - (B[t.node] < 0);
@@ -506,10 +517,11 @@ static bool evaluated(double value) {
 // The trial of lane l evaluated. One that fails as it is (see walkquick) is
 // shown with the base's value, which is not drawn either; its own is worked
 // out only if a key stops the search on it.
+template <bool planned>
 static bool tried(int l) {
-  if (!walked[l].fails) return evaluated(valueof(l));
+  if (!walked[l].fails) return evaluated(valueof<planned>(l));
   if (evaluated(FB)) return true;
-  F = valueof(l);
+  F = valueof<planned>(l);
   return false;
 }
 
@@ -517,15 +529,16 @@ static bool tried(int l) {
 // up + 1: plus first, then minus, each accepted only if strictly better than
 // the base; then the base is evaluated again. Returns how it ended (0 base
 // kept, 1 plus, 2 minus taken), -1 when a key abandons the search.
+template <bool planned = false>
 static int explore(int16_t i, int up) {
   int ending = 0;
   Y[i] = walked[up].ordinate;
-  if (!tried(up)) return -1;
+  if (!tried<planned>(up)) return -1;
   if (F < FB) {
     ending = 1;
   } else {
     Y[i] = walked[up + 1].ordinate;
-    if (!tried(up + 1)) return -1;
+    if (!tried<planned>(up + 1)) return -1;
     if (F < FB) {
       ending = 2;
     } else {
@@ -534,7 +547,7 @@ static int explore(int16_t i, int up) {
     }
   }
   if (ending > 0) {
-    accept(up + ending - 1);
+    accept<planned>(up + ending - 1);
   } else {
     keepbase(i);
   }
@@ -555,7 +568,7 @@ static bool sweep() {
     if (ahead > 0) {
       for (int k = 0; k < ahead; ++k, ++i) {
         walked = planned[k];
-        const int ending = explore(i, 0);
+        const int ending = explore<true>(i, 0);
         if (ending < 0) return false;
         if (ending != plannedend[k]) {
           ++i;
