@@ -514,7 +514,7 @@ static bool evaluated(double value) {
   return false;
 }
 
-// The trial of lane l evaluated. One that fails as it is (see walkquick) is
+// The trial of lane l evaluated. One that fails as it is (see plan) is
 // shown with the base's value, which is not drawn either; its own is worked
 // out only if a key stops the search on it.
 template <bool planned>
