@@ -89,8 +89,10 @@ function geometry() {
       }
     }
   }
-  const d = display.getBoundingClientRect(), kx = W / d.width, ky = H / d.height;
-  const picture = x1 < 0 ? null : { x: d.left + x0 / kx, y: d.top + y0 / ky, w: (x1 - x0 + 1) / kx, h: (y1 - y0 + 1) / ky };
+  // The canvas's pixels as the page places them (object-fit: contain).
+  const d = display.getBoundingClientRect(), k = Math.min(d.width / W, d.height / H);
+  const left = d.left + (d.width - W * k) / 2, top = d.top + (d.height - H * k) / 2;
+  const picture = x1 < 0 ? null : { x: left + x0 * k, y: top + y0 * k, w: (x1 - x0 + 1) * k, h: (y1 - y0 + 1) * k };
   // What a finger meets at the picture's corners and middle.
   const hits = [];
   if (picture) {
