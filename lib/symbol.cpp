@@ -110,9 +110,26 @@ void symbol(const std::string& text, const int16_t& x, const int16_t& y, const i
     tolm.penx = -1;
     op = textor;  // the file knows no text operations: draw as the file will show it
   }
+  // On the screen alone, with a font of the screen's planes, each cell is its
+  // font rows put straight (as cell puts them), the font and the operation's
+  // action found once.
+  const bool oneplane = screen.mode == 2;
+  const uint8_t* font = nullptr;
+  int rows = 0, repeat = 0, ink = 0;
+  if (tolm.outmode == 0) {
+    if (tolm.fontcode == 0 && oneplane) font = font8, rows = 8, repeat = 1, ink = colour != 0 ? 1 : 0;
+    else if (tolm.fontcode == 1 && !oneplane) font = font8, rows = 8, repeat = 2, ink = colour & 15;
+    else if (tolm.fontcode == 2 && !oneplane) font = font16, rows = 16, repeat = 1, ink = colour & 15;
+  }
+  int put = -1;  // the action: the operation is checked at the first cell drawn, as before
   for (unsigned char ch : text) {
     cx += 8;
     if (cx < 0 || cx > 632) continue;  // the cell would leave the 640-pixel screen
+    if (font) {
+      if (put < 0) put = textaction(op);
+      glyphput(cx, y, &font[rows * (ch >= 32 ? ch - 32 : 0)], rows, repeat, ink, put);
+      continue;
+    }
     if (tolm.outmode == 2 && ch > 32) putcharrecord(static_cast<int16_t>(cx), yword, ch);
     const int action = textaction(op);
     cell(cx, y, ch, colour, action, block);

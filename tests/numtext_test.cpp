@@ -199,6 +199,30 @@ TEST(numtext, randomsinglesagreewithreference) {
   }
 }
 
+// Singles next to every power of ten, where the first digit's place and the
+// carry change, and next to the decimal halves of seven digits (exact halves
+// where a single holds one); the ends of the range that integer arithmetic
+// rounds (1E-15 and 1E+19) among them.
+TEST(numtext, singlesnearpowersandhalvesagreewithreference) {
+  auto around = [](float v, int ulps, auto check) {
+    uint32_t b;
+    std::memcpy(&b, &v, sizeof b);
+    for (int d = -ulps; d <= ulps; ++d) {
+      uint32_t c = b + static_cast<uint32_t>(d);
+      float w;
+      std::memcpy(&w, &c, sizeof w);
+      if (std::isfinite(w) && w > 0) check(w), check(-w);
+    }
+  };
+  auto same = [](float w) { ASSERT_EQ(numtext(w), referencetext(w, 7, 'E')) << "value " << w; };
+  for (int p = -45; p <= 38; ++p) {
+    around(static_cast<float>(std::pow(10.0, p)), 40, same);
+    for (long long m : {1000000LL, 1234567LL, 4999999LL, 9999999LL})
+      around(static_cast<float>((m + 0.5) * std::pow(10.0, p - 6)), 3, same);
+  }
+  for (float v : {1e-15f, 1e19f, 0x1p23f, 0x1p24f, 0x1p63f, 0x1p64f}) around(v, 40, same);
+}
+
 TEST(numtext, randomdoublesagreewithreference) {
   std::mt19937_64 gen(99);
   std::uniform_int_distribution<uint64_t> bits;

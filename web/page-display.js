@@ -44,7 +44,7 @@
       frameCanvas.height = image.height;
     }
     frameContext.putImageData(image, 0, 0);
-    paint();
+    paint(true);
   }
   P.putFrame = putFrame;
 
@@ -71,13 +71,35 @@
   // direction (so modes of 350 and 200 rows get even rows), and that is reduced
   // smoothly to the exact size; below the frame's own size the reduction
   // averages, so that no one-pixel stroke disappears.
+  // A 4:3 frame shown at its own size or reduced to no less than half of it
+  // needs neither: the display canvas then holds the frame itself, and the
+  // browser scales it as it composes the page (object-fit in page.css), by a
+  // bilinear reduction that keeps a share of every pixel at such a size, and
+  // no picture is drawn again at each frame.
   const sharpCanvas = document.createElement('canvas');
   const sharpContext = sharpCanvas.getContext('2d');
 
-  function paint() {
+  // fresh: image is the frame just put into the frame canvas.
+  function paint(fresh) {
     const ratio = window.devicePixelRatio || 1;
     const ow = Math.max(1, Math.round(display.clientWidth * ratio));
     const oh = Math.max(1, Math.round(display.clientHeight * ratio));
+    const [x, y, w, h] = pictureRect(ow, oh);
+    const fw = frameCanvas.width, fh = frameCanvas.height;
+    if (image && fw * 3 === fh * 4 && w <= fw && h <= fh && 2 * w > fw && 2 * h > fh) {
+      if (display.width !== fw || display.height !== fh) {
+        display.width = fw;
+        display.height = fh;
+      }
+      if (fresh === true) {
+        displayContext.putImageData(image, 0, 0);
+      } else {
+        displayContext.imageSmoothingEnabled = false;
+        displayContext.drawImage(frameCanvas, 0, 0);
+      }
+      drawMarks(0, 0, fw, fh);
+      return;
+    }
     if (display.width !== ow || display.height !== oh) {
       display.width = ow;
       display.height = oh;
@@ -85,8 +107,6 @@
     displayContext.fillStyle = '#000';
     displayContext.fillRect(0, 0, ow, oh);
     if (!image) return;
-    const [x, y, w, h] = pictureRect(ow, oh);
-    const fw = frameCanvas.width, fh = frameCanvas.height;
     const sw = fw * Math.max(1, Math.ceil(w / fw)), sh = fh * Math.max(1, Math.ceil(h / fh));
     let source = frameCanvas;
     if (sw !== w || sh !== h) {
@@ -109,8 +129,8 @@
     displayContext.drawImage(source, x, y, w, h);
     drawMarks(x, y, w, h);
   }
-  P.paint = paint;
-  new ResizeObserver(paint).observe(display);
+  P.paint = () => paint(false);
+  new ResizeObserver(() => paint(false)).observe(display);
 
   // The marks of the halted and the recording PC (P.marks, web/page-controls.js)
   // over the picture in the display canvas only, as the window draws them: in

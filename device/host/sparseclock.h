@@ -2,7 +2,8 @@
 // apart (every drawn state, every evaluation), where reading it costs as much
 // as a turn (in the browser a call out to the page): read at every turn while
 // turns come far apart, else at every few, as many as come in about a quarter
-// of a millisecond (at most 16). A turn after a long one reads it again at once.
+// of a millisecond (at most 256: a drawn state of a search may take a
+// microsecond). A turn after a long one reads it again at once.
 #pragma once
 #include <chrono>
 
@@ -16,7 +17,7 @@ class sparseclock {
     auto gap = t - last;
     if (gap > std::chrono::milliseconds(1))
       every = 1;
-    else if (gap < std::chrono::microseconds(250) && every < 16)
+    else if (gap < std::chrono::microseconds(250) && every < 256)
       every *= 2;
     left = every;
     last = t;

@@ -7,7 +7,10 @@
 // half from a value just below it.
 #include "device/system/numtext.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,11 +47,79 @@ decimal exactdigits(double mag, int K) {
   return d;
 }
 
+// A single's magnitude (a double that is exactly a single) between 1E-15 and
+// 1E+19, rounded half-up to K <= 7 digits in integer arithmetic: mag is
+// m x 2^q with m below 2^24, so mag x 10^s (s = K - 1 - first, first the power
+// of ten of mag's first digit) is m x 10^s / 2^-q or m x 2^q / 10^-s exactly,
+// its whole part and the remainder that decides the rounding at digit K. The
+// texts of numbers shown while a search runs are singles; this spares them the
+// long exact print. False: mag is no such value (the print decides).
+bool singledigits(double mag, int K, uint64_t& N, int& first) {
+  if (!(mag >= 1e-15 && mag < 1e19) || K < 1 || K > 7 || double(float(mag)) != mag) return false;
+  int ex;
+  const double f = std::frexp(mag, &ex);          // mag = f x 2^ex, f in [0.5, 1)
+  const uint64_t m = uint64_t(std::ldexp(f, 24));  // exact: a single has 24 bits
+  const int q = ex - 24;
+  static constexpr auto pow10 = [] {
+    std::array<uint64_t, 20> p{1};
+    for (int i = 1; i < 20; ++i) p[i] = p[i - 1] * 10;
+    return p;
+  }();
+  // The whole part of mag x 10^s and whether the rest is half a unit or more.
+  auto scaled = [&](int s, uint64_t& whole, bool& up) -> bool {
+    if (s >= 0) {
+      unsigned __int128 a = static_cast<unsigned __int128>(m);
+      for (int k = s; k > 0; k -= 19) a *= pow10[k < 19 ? k : 19];
+      const int shift = -q;
+      if (shift <= 0) {  // a whole number (a first digit guessed one too low)
+        whole = static_cast<uint64_t>(a << -shift);
+        up = false;
+        return true;
+      }
+      whole = static_cast<uint64_t>(a >> shift);
+      const unsigned __int128 rest = a - (static_cast<unsigned __int128>(whole) << shift);
+      up = rest >= (static_cast<unsigned __int128>(1) << (shift - 1));
+      return true;
+    }
+    if (q < 0) return false;  // (mag near 10^K or above is above 2^23: never)
+    const uint64_t a = m << q, b = pow10[-s];  // m x 2^q = mag < 2^64
+    whole = a / b;
+    up = 2 * (a % b) >= b;
+    return true;
+  };
+  first = int(std::floor(std::log10(mag)));
+  uint64_t whole;
+  bool up;
+  for (int tries = 0;; ++tries) {  // the logarithm may be one off either way
+    if (!scaled(K - 1 - first, whole, up)) return false;
+    if (whole >= pow10[K]) ++first;
+    else if (whole < pow10[K - 1]) --first;
+    else break;
+    if (tries == 2) return false;
+  }
+  N = whole + up;
+  if (N == pow10[K]) {
+    N = pow10[K - 1];
+    ++first;
+  }
+  return true;
+}
+
 // The magnitude rounded half-up to K digits, trailing zeros removed: M x 10^e.
 void significant(double mag, int K, std::string& M, int& e) {
   if (mag == 0) {
     M.assign(1, '0');
     e = 0;
+    return;
+  }
+  uint64_t N;
+  int top;
+  if (singledigits(mag, K, N, top)) {
+    while (N % 10 == 0) N /= 10;
+    char digits[24];
+    char* end = std::to_chars(digits, digits + sizeof digits, N).ptr;
+    M.assign(digits, end);
+    e = top - (static_cast<int>(M.size()) - 1);
     return;
   }
   decimal d = exactdigits(mag, K);

@@ -89,8 +89,10 @@ function geometry() {
       }
     }
   }
-  const d = display.getBoundingClientRect(), kx = W / d.width, ky = H / d.height;
-  const picture = x1 < 0 ? null : { x: d.left + x0 / kx, y: d.top + y0 / ky, w: (x1 - x0 + 1) / kx, h: (y1 - y0 + 1) / ky };
+  // The canvas's pixels as the page places them (object-fit: contain).
+  const d = display.getBoundingClientRect(), k = Math.min(d.width / W, d.height / H);
+  const left = d.left + (d.width - W * k) / 2, top = d.top + (d.height - H * k) / 2;
+  const picture = x1 < 0 ? null : { x: left + x0 * k, y: top + y0 * k, w: (x1 - x0 + 1) * k, h: (y1 - y0 + 1) * k };
   // What a finger meets at the picture's corners and middle.
   const hits = [];
   if (picture) {
@@ -272,6 +274,20 @@ const sharp = (name) => ({ ...KnownDevices[name], viewport: { ...KnownDevices[na
       const notice = await page.$eval('#notice', (e) => e.textContent);
       if (!notice.startsWith('Звук включится с первой клавиши')) fail('desktop: the notice says ' + notice);
       await page.close();
+      // A 4:3 frame reduced to no less than half (the search's result in a
+      // small window) is held at its own size and scaled as the page is
+      // composed: it fills its room at 4:3 all the same.
+      const typed = '{esc}9{enter}{esc}1{enter}{esc}1{enter} {enter} {enter}';
+      const small = await open(browser, base, null, 'fps=0&type=' + encodeURIComponent(typed), null, { width: 800, height: 600 });
+      await small.waitForFunction(() => minsurf.page.audioLog.some((t) => t.freq === 800), { timeout: 60000 });
+      await settled(small);
+      const r = await small.evaluate(geometry);
+      const held = await small.$eval('#display', (d) => d.width + 'x' + d.height);
+      if (held !== '640x480') fail('a small window: the display canvas holds ' + held + ', not the frame');
+      if (!r.picture || Math.abs(r.picture.w * 3 - r.picture.h * 4) > 8 ||
+        !(Math.abs(r.picture.w - r.display.w) < 2 || Math.abs(r.picture.h - r.display.h) < 2))
+        fail('a small window: the picture ' + show(r.picture) + ' does not fill its room at 4:3');
+      await small.close();
       const asked = await open(browser, base, null, 'fps=0&touch=1');
       checkLayout('desktop ?touch=1', await asked.evaluate(geometry), false, ['menu']);
       await asked.close();
