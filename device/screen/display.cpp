@@ -275,12 +275,23 @@ static long pixelcoord(double v) {
 #endif
 }
 
+// Pixels from..to of row y (on the screen) drawn on the page shown: counted in
+// the account of the change, as they are.
+static void counted(long y, long from, long to) {
+  screen.changedtop = std::min(screen.changedtop, int(y));
+  screen.changedbottom = std::max(screen.changedbottom, int(y));
+  screen.changedleft[y] = std::min(screen.changedleft[y], int16_t(from));
+  screen.changedright[y] = std::max(screen.changedright[y], int16_t(to));
+}
+
 // Bresenham walk along the major axis from the end with the smaller x, both ends
 // included. Step k of the walk (k = 0 at the first end) lies m = (2 d k + D - 1)
 // div 2D minor steps away, D and d the major and minor extents, with the error
 // term 2 d (k + 1) - D - 2 D m: so the walk can start at the first step that
 // reaches the screen and stop after the last one, and a clipped line keeps
-// exactly the pixels of the whole line.
+// exactly the pixels of the whole line. Counting, each row's own pixels are
+// counted as changed (a line's box would count far more).
+template <bool counting>
 static void walkline(long x1, long y1, long x2, long y2, uint8_t a) {
   if (x1 > x2 || (x1 == x2 && y1 > y2)) {
     std::swap(x1, x2);
@@ -295,21 +306,30 @@ static void walkline(long x1, long y1, long x2, long y2, uint8_t a) {
     // m is 0 at the first end (2 d k + D - 1 < 2 D for k = 0).
     long m = k0 == 0 ? 0 : (2 * dy * k0 + dx - 1) / (2 * dx);
     long e = 2 * dy * (k0 + 1) - dx - 2 * dx * m, y = y1 + sy * m;
+    long from = x1 + k0;  // where the row of y begins
     for (long x = x1 + k0; x <= x1 + k1; ++x) {  // every x on the screen: only y can leave it
       if (y >= 0 && y <= last) page[y * 640 + x] = a;
       if (e > 0) {
+        if constexpr (counting)
+          if (y >= 0 && y <= last) counted(y, from, x);
+        from = x + 1;
         y += sy;
         e -= 2 * dx;
       }
       e += 2 * dy;
     }
+    if constexpr (counting)
+      if (y >= 0 && y <= last && from <= x1 + k1) counted(y, from, x1 + k1);
   } else {
     long k0 = std::max(0L, sy > 0 ? -y1 : y1 - last), k1 = std::min(dy, sy > 0 ? last - y1 : y1);
     if (k0 > k1) return;
     long m = k0 == 0 ? 0 : (2 * dx * k0 + dy - 1) / (2 * dy);
     long e = 2 * dx * (k0 + 1) - dy - 2 * dy * m, x = x1 + m;
     for (long i = k0, y = y1 + sy * k0; i <= k1; ++i, y += sy) {  // every y on the screen
-      if (x >= 0 && x < 640) page[y * 640 + x] = a;
+      if (x >= 0 && x < 640) {
+        page[y * 640 + x] = a;
+        if constexpr (counting) counted(y, x, x);
+      }
       if (e > 0) {
         ++x;
         e -= 2 * dy;
@@ -322,9 +342,13 @@ static void walkline(long x1, long y1, long x2, long y2, uint8_t a) {
 void drawline(double x1, double y1, double x2, double y2, int colour, int) {
   if (!graphics()) illegal();
   long xa = pixelcoord(x1), ya = pixelcoord(y1), xb = pixelcoord(x2), yb = pixelcoord(y2);
-  walkline(xa, ya, xb, yb, attribute(colour));
-  touched(int(std::clamp(std::min(ya, yb), -1L, 480L)), int(std::clamp(std::max(ya, yb), -1L, 480L)),
-          int(std::clamp(std::min(xa, xb), -1L, 640L)), int(std::clamp(std::max(xa, xb), -1L, 640L)));
+  // As touched() would, less the box: the line counts its own pixels.
+  const bool shown = screen.active == screen.visible;
+  if (shown && screen.tracking)
+    walkline<true>(xa, ya, xb, yb, attribute(colour));
+  else
+    walkline<false>(xa, ya, xb, yb, attribute(colour));
+  if (shown) ++screen.generation;
 }
 
 static void hline(int x1, int x2, int y, uint8_t a) {
@@ -485,18 +509,35 @@ static void putrows(uint8_t* dst, const uint8_t* in, int w, int h, int action) {
 }
 
 // The glyph's rows, eight pixels each: one spread of the row byte, times the
-// ink, is every plane's bits at once.
-template <int action>
-static void putglyph(uint8_t* dst, const uint8_t* rows, int count, int repeat, uint64_t ink,
-                     uint64_t planemask) {
-  for (int r = 0; r < count; ++r) {
+// ink, is every plane's bits at once. Counting, the rows whose pixels changed
+// are found as they are written (first > last: none); otherwise all of them
+// may have.
+template <int action, bool counting>
+static void putglyph(uint8_t* dst, const uint8_t* rows, int count, int repeat, uint64_t ink, uint64_t planemask,
+                     int& first, int& last) {
+  first = counting ? count * repeat : 0, last = counting ? -1 : count * repeat - 1;
+  for (int r = 0, i = 0; r < count; ++r) {
     const uint64_t bits = spread.word[rows[r]] * ink;
-    for (int k = 0; k < repeat; ++k, dst += 640) {
-      uint64_t page;
-      std::memcpy(&page, dst, 8);
-      page = combine<action>(page, bits, planemask);
+    for (int k = 0; k < repeat; ++k, ++i, dst += 640) {
+      uint64_t page, was;
+      std::memcpy(&was, dst, 8);
+      page = combine<action>(was, bits, planemask);
       std::memcpy(dst, &page, 8);
+      if constexpr (counting)
+        if (page != was) first = std::min(first, i), last = i;
     }
+  }
+}
+
+template <bool counting>
+static void putglyph(int action, uint8_t* dst, const uint8_t* rows, int count, int repeat, uint64_t ink,
+                     uint64_t planemask, int& first, int& last) {
+  switch (action) {
+    case 0: putglyph<0, counting>(dst, rows, count, repeat, ink, planemask, first, last); break;
+    case 1: putglyph<1, counting>(dst, rows, count, repeat, ink, planemask, first, last); break;
+    case 2: putglyph<2, counting>(dst, rows, count, repeat, ink, planemask, first, last); break;
+    case 3: putglyph<3, counting>(dst, rows, count, repeat, ink, planemask, first, last); break;
+    default: putglyph<4, counting>(dst, rows, count, repeat, ink, planemask, first, last); break;
   }
 }
 
@@ -509,14 +550,14 @@ void glyphput(int x, int y, const uint8_t* rows, int count, int repeat, int ink,
   const uint64_t planemask = one ? 0x0101010101010101u : 0x0F0F0F0F0F0F0F0Fu;
   const uint64_t in = static_cast<uint64_t>(ink & (one ? 1 : 15));
   uint8_t* dst = activepage() + y * 640 + x;
-  switch (action) {
-    case 0: putglyph<0>(dst, rows, count, repeat, in, planemask); break;
-    case 1: putglyph<1>(dst, rows, count, repeat, in, planemask); break;
-    case 2: putglyph<2>(dst, rows, count, repeat, in, planemask); break;
-    case 3: putglyph<3>(dst, rows, count, repeat, in, planemask); break;
-    default: putglyph<4>(dst, rows, count, repeat, in, planemask); break;
-  }
-  touched(y, y + h - 1, x, x + 7);
+  // Text is mostly drawn again as it was: where the account of the change is
+  // kept, only the rows that changed count.
+  int first, last;
+  if (screen.tracking && screen.active == screen.visible)
+    putglyph<true>(action, dst, rows, count, repeat, in, planemask, first, last);
+  else
+    putglyph<false>(action, dst, rows, count, repeat, in, planemask, first, last);
+  touched(y + first, y + last, x, x + 7);  // first > last: shown again as it was
 }
 
 void blockput(int x, int y, const pixelblock& src, int action) {
