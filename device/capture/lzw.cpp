@@ -91,7 +91,7 @@ void lzwencoder::encode(const uint8_t* px, std::ptrdiff_t stride, int w, int h, 
   uint16_t* table = next.data();
   uint16_t* run = runs.data();
   auto longest = [&](int p) { return std::size_t(runlength[p] - 1) * colours + p; };  // p^m's place in runs
-  auto add = [&](int prefix, int p) {
+  auto add = [&](int prefix, int p) __attribute__((always_inline)) {
     sink.put(prefix, width);
     table[std::size_t(prefix) * colours + p] = uint16_t(nextcode * colours);
     if (prefix == run[longest(p)]) {
@@ -107,28 +107,50 @@ void lzwencoder::encode(const uint8_t* px, std::ptrdiff_t stride, int w, int h, 
   };
   if (w > 0 && h > 0) {
     // The code of the string read so far, times 16: where the strings that go
-    // on from it are in the table.
+    // on from it are in the table; and, while that string is one colour alone,
+    // that colour and how many of it (0 otherwise).
     unsigned at = unsigned(px[0] & pixelmask) * colours;
+    int runp = px[0] & pixelmask, runk = 1;
     for (int y = 0; y < h; ++y) {
       const uint8_t* row = px + y * stride;
       for (int x = y == 0 ? 1 : 0; x < w;) {
         int p = row[x++] & pixelmask;
-        if (unsigned then = table[at + p]) {
-          at = then;
-          continue;
+        int left;  // pixels of p that begin the next string
+        if (runk > 0 && p == runp) {
+          // The string p^k goes on with more of p: as far as the strings of p
+          // alone reach, it takes them all at once (a run across the end of a
+          // row too); beyond that p^m goes out, and the rest of the run is as
+          // after any other string.
+          int more = 1 + samerun(row + x, w - x, p);
+          x += more - 1;
+          int total = runk + more;
+          if (total <= runlength[p]) {
+            runk = total;
+            at = unsigned(run[std::size_t(total - 1) * colours + p]) * colours;
+            continue;
+          }
+          left = total - runlength[p];
+          add(run[longest(p)], p);
+        } else {
+          if (unsigned then = table[at + p]) {
+            at = then;
+            runk = 0;
+            continue;
+          }
+          add(int(at / colours), p);
+          // p begins the next string; if more of p follow, the strings of p
+          // alone take them: p^m and one more p are a new string, and that p
+          // begins the next.
+          left = 1 + samerun(row + x, w - x, p);
+          x += left - 1;
         }
-        add(int(at / colours), p);
-        // p begins the next string; if more of p follow, the strings of p
-        // alone take them: p^m and one more p are a new string, and that p
-        // begins the next.
-        int left = 1 + samerun(row + x, w - x, p);
-        x += left - 1;
         while (left > runlength[p]) {
           int m = runlength[p];
           add(run[longest(p)], p);
           left -= m;
         }
         at = unsigned(run[std::size_t(left - 1) * colours + p]) * colours;
+        runp = p, runk = left;
       }
     }
     sink.put(int(at / colours), width);
