@@ -18,33 +18,42 @@ static_assert(tablesize == 1 << maxbits);
 constexpr int blockmax = 255;                       // bytes in a sub-block
 
 // Codes packed into bytes, least significant bit first, the bytes into
-// sub-blocks as they come.
+// sub-blocks as they come, at to (room enough for them all, see room()): each
+// sub-block's length is put before it as 255 and made what it is at the end.
 class bitsink {
  public:
-  explicit bitsink(std::vector<uint8_t>& to) : out(to), count(to.size()) { out.push_back(0); }
+  explicit bitsink(uint8_t* to) : start(to), at(to + 1), length(to) { *to = blockmax; }
   void put(int code, int width) {
     bits |= uint64_t(code) << held;
     for (held += width; held >= 8; held -= 8, bits >>= 8) byte(uint8_t(bits));
   }
-  // The bits left, and the block of length 0.
-  void finish() {
+  // The bits left, and the block of length 0: how many bytes were put.
+  std::size_t finish() {
     if (held > 0) byte(uint8_t(bits));
-    out.push_back(0);
+    *length = uint8_t(blockmax - left);  // 0 when the last sub-block is full: that ends them
+    if (left != blockmax) *at++ = 0;
+    return std::size_t(at - start);
   }
+  // Bytes that are enough for the codes of n pixels: one code a pixel at most,
+  // 12 bits wide, a Clear every 4000 codes, the first Clear and End, and a
+  // length before every 255 bytes.
+  static std::size_t room(std::size_t n) { return (n + n / 4000 + 4) * 3 / 2 + n / 128 + 16; }
 
  private:
   void byte(uint8_t b) {
-    if (out[count] == blockmax) {
-      count = out.size();
-      out.push_back(0);
+    *at++ = b;
+    if (--left == 0) {
+      *at = blockmax;
+      length = at++;
+      left = blockmax;
     }
-    out.push_back(b);
-    ++out[count];
   }
-  std::vector<uint8_t>& out;
-  std::size_t count;  // where the length of the sub-block being filled is
+  uint8_t* start;
+  uint8_t* at;
+  uint8_t* length;      // where the length of the sub-block being filled is
+  int left = blockmax;  // bytes that sub-block has room for
   uint64_t bits = 0;
-  int held = 0;       // bits in bits not yet out
+  int held = 0;         // bits in bits not yet out
 };
 
 // How many of the n pixels at row are p, from the first on.
@@ -85,7 +94,9 @@ void lzwencoder::encode(const uint8_t* px, std::ptrdiff_t stride, int w, int h, 
     runs.assign(std::size_t(tablesize) * colours, 0);
   }
   restart();
-  bitsink sink(out);
+  const std::size_t room = bitsink::room(std::size_t(std::max(w, 0)) * std::size_t(std::max(h, 0)));
+  if (bytes.size() < room) bytes.resize(room);
+  bitsink sink(bytes.data());
   sink.put(clearcode, width);
   // The string prefix goes out, followed by pixel p: that is a new string.
   uint16_t* table = next.data();
@@ -158,5 +169,5 @@ void lzwencoder::encode(const uint8_t* px, std::ptrdiff_t stride, int w, int h, 
     if (nextcode == 1 << width && width < maxbits) ++width;
   }
   sink.put(endcode, width);
-  sink.finish();
+  out.insert(out.end(), bytes.data(), bytes.data() + sink.finish());
 }

@@ -47,4 +47,5 @@ class lzwencoder {
   // runs[(k - 1) * 16 + p]: the code of p repeated k times, for k = 1..runlength[p].
   std::vector<uint16_t> runs;
   std::array<int, colours> runlength{};
+  std::vector<uint8_t> bytes;  // the coded picture, before it is appended
 };
