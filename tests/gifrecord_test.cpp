@@ -23,6 +23,7 @@ struct decoded {
   std::vector<std::vector<uint32_t>> frames;  // composed pictures, 0xRRGGBB
   std::vector<int> delays;
   std::vector<std::array<int, 4>> rects;      // left, top, width, height
+  std::vector<int> clears;                    // the transparent colour, -1 none
 };
 
 decoded decode(const std::string& path) {
@@ -40,10 +41,13 @@ decoded decode(const std::string& path) {
     GraphicsControlBlock gcb;
     EXPECT_EQ(DGifSavedExtensionToGCB(g, i, &gcb), GIF_OK);
     d.delays.push_back(gcb.DelayTime);
+    EXPECT_EQ(gcb.DisposalMode, DISPOSE_DO_NOT) << "frame " << i;
+    d.clears.push_back(gcb.TransparentColor);
     const GifImageDesc& r = im.ImageDesc;
     d.rects.push_back({r.Left, r.Top, r.Width, r.Height});
     for (int y = 0; y < r.Height; ++y)
       for (int x = 0; x < r.Width; ++x) {
+        if (im.RasterBits[y * r.Width + x] == gcb.TransparentColor) continue;  // the frame before shows
         GifColorType c = map->Colors[im.RasterBits[y * r.Width + x]];
         canvas[std::size_t(r.Top + y) * d.width + r.Left + x] = uint32_t(c.Red) << 16 | c.Green << 8 | c.Blue;
       }
@@ -114,6 +118,68 @@ TEST_F(GifRecord, FramesShowWhatWasPresentedInChangedRectangles) {
     EXPECT_EQ(d.rects[i][2] == w && d.rects[i][3] == h, whole) << "frame " << i;
   }
   EXPECT_EQ(rec.frames(), int(expect.size()));
+  // Small frames are as they are (their bytes may be taken again).
+  EXPECT_EQ(d.clears, std::vector<int>(expect.size(), NO_TRANSPARENT_COLOR));
+}
+
+// A frame of more than a few thousand pixels over the one before leaves those
+// that did not change transparent, in a colour that no changed pixel has: the
+// one of the frame before while it will do, else the highest that will; none
+// when the changed pixels have all 16. Stripes of every colour stay as they
+// are throughout.
+TEST_F(GifRecord, LargerFramesLeaveWhatDidNotChangeTransparent) {
+  struct step {
+    const char* what;
+    std::vector<uint8_t> colours;  // of the changed pixels, in turn; empty: every pixel changes
+    int clear;                     // the frame's transparent colour, -1 none
+  };
+  const step steps[] = {
+      {"a line of 14", {14}, 15},
+      {"a line of 15 and 3: the highest other", {15, 3}, 14},
+      {"a line of 14 again", {14, 2}, 15},
+      {"every pixel, all 16 colours", {}, NO_TRANSPARENT_COLOR},
+      {"a line of 9: the colour before will do", {9}, 15},
+      {"a line of 0 to 14", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}, 15},
+      {"a line of 1 to 15", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, 0},
+  };
+  gifrecorder rec;
+  std::string why;
+  ASSERT_TRUE(rec.start(at("t.gif"), why)) << why;
+  const int w = 100, h = 60;  // 6000 pixels, the changes from corner to corner
+  std::vector<uint8_t> px(w * h, 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 40; x < 56; ++x) px[y * w + x] = uint8_t(x - 40);  // the stripes
+  std::vector<std::vector<uint32_t>> expect;
+  double t = 0;
+  ASSERT_TRUE(rec.frame(px.data(), w, h, greys(), t, why)) << why;
+  expect.push_back(rgb(px, greys()));
+  for (int s = 0; s < int(std::size(steps)); ++s) {
+    const step& st = steps[s];
+    auto stripe = [](int x) { return x >= 40 && x < 56; };
+    if (st.colours.empty()) {
+      for (int i = 0; i < w * h; ++i)
+        if (!stripe(i % w)) px[i] = uint8_t((px[i] + 1 + i % 15) % 16);
+    } else {
+      // A line across the picture, in rows of the step's own, each pixel of it
+      // changed to the next colour (one that is that colour already stays).
+      std::size_t k = 0;
+      for (int x = 0; x < w; ++x) {
+        uint8_t& p = px[std::size_t((x * (h - 1) / (w - 1) + 7 * s) % h) * w + x];
+        uint8_t c = st.colours[k % st.colours.size()];
+        if (!stripe(x) && p != c) p = c, ++k;
+      }
+      ASSERT_GE(k, st.colours.size()) << st.what;
+    }
+    t += 0.1;
+    ASSERT_TRUE(rec.frame(px.data(), w, h, greys(), t, why)) << why;
+    expect.push_back(rgb(px, greys()));
+  }
+  ASSERT_TRUE(rec.stop(t + 0.1, why)) << why;
+  decoded d = decode(at("t.gif"));
+  ASSERT_EQ(d.frames.size(), expect.size());
+  for (std::size_t i = 0; i < expect.size(); ++i) EXPECT_EQ(d.frames[i], expect[i]) << "frame " << i;
+  EXPECT_EQ(d.clears[0], NO_TRANSPARENT_COLOR) << "the first frame";
+  for (std::size_t s = 0; s < std::size(steps); ++s) EXPECT_EQ(d.clears[s + 1], steps[s].clear) << steps[s].what;
 }
 
 // The file is made as any other (the umask decides who reads it) and plays

@@ -28,6 +28,7 @@ static constexpr uint8_t graphiccontrollabel = 0xF9, applicationlabel = 0xFF;
 static constexpr uint8_t colourtableflag = 0x80;  // in a descriptor's packed byte; the table's size is 2^(n + 1)
 static constexpr uint8_t keepframe = 1 << 2;      // graphic control: disposal 1, the frame left in place
 static constexpr uint8_t notransparent = 0xFF;    // graphic control's unused colour index (no transparency flag)
+static constexpr uint8_t transparency = 1;        // graphic control: the colour index given is transparent
 
 static void word(std::vector<uint8_t>& out, int v) {
   out.push_back(uint8_t(v));
@@ -75,6 +76,7 @@ bool gifrecorder::start(const std::string& p, std::string& why) {
   writeerror = 0;
   width = height = 0;
   haspending = anyshown = false;
+  clear = 15;
   emitted = 0;
   written = 0;
   return true;
@@ -252,28 +254,85 @@ bool gifrecorder::writepending(double until, std::string& why) {
 
   // The rectangle that changed since the frame before; all of the picture for
   // the first frame and a change of colours.
+  const bool whole = !anyshown || pendingpal != shownpal;
   int x0 = rect[0], y0 = rect[1], x1 = rect[2], y1 = rect[3];
-  if (!anyshown || pendingpal != shownpal) x0 = 0, y0 = 0, x1 = width - 1, y1 = height - 1;
+  if (whole) x0 = 0, y0 = 0, x1 = width - 1, y1 = height - 1;
+  const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+  // A larger frame over the one before: what did not change is transparent.
+  const bool clearing = !whole && std::size_t(w) * h > keptpixels && mask(x0, y0, w, h);
 
   // The graphic control block: the frame kept in place, for delay hundredths.
-  held.insert(held.end(), {extensionintroducer, graphiccontrollabel, 4, keepframe});
+  held.insert(held.end(), {extensionintroducer, graphiccontrollabel, 4,
+                           uint8_t(keepframe | (clearing ? transparency : 0))});
   word(held, int(delay));
-  held.insert(held.end(), {notransparent, 0});
+  held.insert(held.end(), {clearing ? uint8_t(clear) : notransparent, 0});
   // The image: where it lies, its own colours if they are not the file's, not
   // interlaced; then its pixels, coded.
   bool local = pendingpal != globalpal;
   held.push_back(imageseparator);
-  for (int v : {x0, y0, x1 - x0 + 1, y1 - y0 + 1}) word(held, v);
+  for (int v : {x0, y0, w, h}) word(held, v);
   held.push_back(local ? uint8_t(colourtableflag | (colourbits - 1)) : 0);
   if (local) colourtable(held, pendingpal);
   held.push_back(lzwencoder::codesize);
-  code(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+  if (clearing)
+    lzw.encode(masked.data(), w, w, h, held);
+  else
+    code(x0, y0, w, h);
+  // What the file shows now.
+  if (shown.size() != pending.size()) shown.assign(pending.size(), 0);
+  for (int y = y0; y <= y1; ++y)
+    std::memcpy(&shown[std::size_t(y) * width + x0], &pending[std::size_t(y) * width + x0], std::size_t(w));
   if (held.size() >= flushbytes && !flush()) return fail(why);
   shownpal = pendingpal;
   anyshown = true;
   haspending = false;
   ++written;
   return true;
+}
+
+// The pixels of now, with those whose colour is that of before as clear (of a
+// colour 0..15), into out (w x h, rows w apart): false if a pixel that changed
+// has that colour. Eight at a time: a byte's colour bits that differ, plus
+// 0x7F, set its top bit.
+static bool clearunchanged(const uint8_t* now, const uint8_t* before, std::size_t stride, int w, int h, int clear,
+                           uint8_t* out) {
+  constexpr word64 low = 0x0F0F0F0F0F0F0F0Fu, carry = 0x7F7F7F7F7F7F7F7Fu, top = 0x8080808080808080u;
+  const word64 clears = 0x0101010101010101u * word64(clear);
+  word64 bad = 0;
+  for (int y = 0; y < h; ++y, now += stride, before += stride, out += w) {
+    int x = 0;
+    if constexpr (std::endian::native == std::endian::little)
+      for (; x + 8 <= w; x += 8) {
+        word64 a = loaded(now + x), changed = (((a ^ loaded(before + x)) & low) + carry) & top;
+        word64 keep = (changed >> 7) * 0xFF;  // 0xFF in each byte that changed
+        bad |= changed & ~((((a ^ clears) & low) + carry) & top);
+        word64 v = (a & keep) | (clears & ~keep);
+        std::memcpy(out + x, &v, 8);
+      }
+    for (; x < w; ++x) {
+      bool changed = ((now[x] ^ before[x]) & 15) != 0;
+      bad |= changed && (now[x] & 15) == clear;
+      out[x] = changed ? now[x] : uint8_t(clear);
+    }
+  }
+  return bad == 0;
+}
+
+bool gifrecorder::mask(int x0, int y0, int w, int h) {
+  const uint8_t* now = &pending[std::size_t(y0) * width + x0];
+  const uint8_t* before = &shown[std::size_t(y0) * width + x0];
+  masked.resize(std::size_t(w) * h);
+  if (clearunchanged(now, before, std::size_t(width), w, h, clear, masked.data())) return true;
+  // The colour of the frame before is one that changed now: another that none has.
+  uint32_t used = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      std::size_t i = std::size_t(y) * width + x;
+      if ((now[i] ^ before[i]) & 15) used |= 1u << (now[i] & 15);
+    }
+  if (used == 0xFFFF) return false;
+  clear = 31 - std::countl_zero(~used & 0xFFFFu);
+  return clearunchanged(now, before, std::size_t(width), w, h, clear, masked.data());
 }
 
 // A hash of the pixels of a rectangle, quick rather than strong (a frame found

@@ -524,7 +524,10 @@ static void putglyph(uint8_t* dst, const uint8_t* rows, int count, int repeat, u
       page = combine<action>(was, bits, planemask);
       std::memcpy(dst, &page, 8);
       if constexpr (counting)
-        if (page != was) first = std::min(first, i), last = i;
+        if (page != was) [[unlikely]] {
+          if (first > i) first = i;
+          last = i;
+        }
     }
   }
 }
