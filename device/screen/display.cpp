@@ -509,38 +509,49 @@ static void putrows(uint8_t* dst, const uint8_t* in, int w, int h, int action) {
 }
 
 // The glyph's rows, eight pixels each: one spread of the row byte, times the
-// ink, is every plane's bits at once. Counting, the rows whose pixels changed
-// are found as they are written (first > last: none); otherwise all of them
-// may have.
-template <int action, bool counting>
-static void putglyph(uint8_t* dst, const uint8_t* rows, int count, int repeat, uint64_t ink, uint64_t planemask,
-                     int& first, int& last) {
-  first = counting ? count * repeat : 0, last = counting ? -1 : count * repeat - 1;
-  for (int r = 0, i = 0; r < count; ++r) {
+// ink, is every plane's bits at once.
+template <int action>
+static void putglyph(uint8_t* dst, const uint8_t* rows, int count, int repeat, uint64_t ink,
+                     uint64_t planemask) {
+  for (int r = 0; r < count; ++r) {
     const uint64_t bits = spread.word[rows[r]] * ink;
-    for (int k = 0; k < repeat; ++k, ++i, dst += 640) {
-      uint64_t page, was;
-      std::memcpy(&was, dst, 8);
-      page = combine<action>(was, bits, planemask);
+    for (int k = 0; k < repeat; ++k, dst += 640) {
+      uint64_t page;
+      std::memcpy(&page, dst, 8);
+      page = combine<action>(page, bits, planemask);
       std::memcpy(dst, &page, 8);
-      if constexpr (counting)
-        if (page != was) [[unlikely]] {
-          if (first > i) first = i;
-          last = i;
-        }
     }
   }
 }
 
-template <bool counting>
-static void putglyph(int action, uint8_t* dst, const uint8_t* rows, int count, int repeat, uint64_t ink,
-                     uint64_t planemask, int& first, int& last) {
-  switch (action) {
-    case 0: putglyph<0, counting>(dst, rows, count, repeat, ink, planemask, first, last); break;
-    case 1: putglyph<1, counting>(dst, rows, count, repeat, ink, planemask, first, last); break;
-    case 2: putglyph<2, counting>(dst, rows, count, repeat, ink, planemask, first, last); break;
-    case 3: putglyph<3, counting>(dst, rows, count, repeat, ink, planemask, first, last); break;
-    default: putglyph<4, counting>(dst, rows, count, repeat, ink, planemask, first, last); break;
+// As putglyph, for the account of the change: the bits of the pixels that
+// changed (0: none). The rows shown repeat times each, 1 or 2 as the fonts
+// have it (0: any other, given).
+template <int action, int repeats>
+static uint64_t putglyphchanged(uint8_t* dst, const uint8_t* rows, int count, int repeat, uint64_t ink,
+                                uint64_t planemask) {
+  if constexpr (repeats != 0) repeat = repeats;
+  uint64_t changed = 0;
+  for (int r = 0; r < count; ++r) {
+    const uint64_t bits = spread.word[rows[r]] * ink;
+    for (int k = 0; k < repeat; ++k, dst += 640) {
+      uint64_t was, page;
+      std::memcpy(&was, dst, 8);
+      page = combine<action>(was, bits, planemask);
+      std::memcpy(dst, &page, 8);
+      changed |= page ^ was;
+    }
+  }
+  return changed;
+}
+
+template <int action>
+static uint64_t putglyphchanged(uint8_t* dst, const uint8_t* rows, int count, int repeat, uint64_t ink,
+                                uint64_t planemask) {
+  switch (repeat) {
+    case 1: return putglyphchanged<action, 1>(dst, rows, count, repeat, ink, planemask);
+    case 2: return putglyphchanged<action, 2>(dst, rows, count, repeat, ink, planemask);
+    default: return putglyphchanged<action, 0>(dst, rows, count, repeat, ink, planemask);
   }
 }
 
@@ -553,14 +564,28 @@ void glyphput(int x, int y, const uint8_t* rows, int count, int repeat, int ink,
   const uint64_t planemask = one ? 0x0101010101010101u : 0x0F0F0F0F0F0F0F0Fu;
   const uint64_t in = static_cast<uint64_t>(ink & (one ? 1 : 15));
   uint8_t* dst = activepage() + y * 640 + x;
-  // Text is mostly drawn again as it was: where the account of the change is
-  // kept, only the rows that changed count.
-  int first, last;
-  if (screen.tracking && screen.active == screen.visible)
-    putglyph<true>(action, dst, rows, count, repeat, in, planemask, first, last);
-  else
-    putglyph<false>(action, dst, rows, count, repeat, in, planemask, first, last);
-  touched(y + first, y + last, x, x + 7);  // first > last: shown again as it was
+  if (screen.tracking && screen.active == screen.visible) {
+    // Text is mostly drawn again as it was: a glyph that changed nothing
+    // counts nothing.
+    uint64_t changed;
+    switch (action) {
+      case 0: changed = putglyphchanged<0>(dst, rows, count, repeat, in, planemask); break;
+      case 1: changed = putglyphchanged<1>(dst, rows, count, repeat, in, planemask); break;
+      case 2: changed = putglyphchanged<2>(dst, rows, count, repeat, in, planemask); break;
+      case 3: changed = putglyphchanged<3>(dst, rows, count, repeat, in, planemask); break;
+      default: changed = putglyphchanged<4>(dst, rows, count, repeat, in, planemask); break;
+    }
+    if (changed == 0) return touched(y, y - 1);  // shown again as it was
+  } else {
+    switch (action) {
+      case 0: putglyph<0>(dst, rows, count, repeat, in, planemask); break;
+      case 1: putglyph<1>(dst, rows, count, repeat, in, planemask); break;
+      case 2: putglyph<2>(dst, rows, count, repeat, in, planemask); break;
+      case 3: putglyph<3>(dst, rows, count, repeat, in, planemask); break;
+      default: putglyph<4>(dst, rows, count, repeat, in, planemask); break;
+    }
+  }
+  touched(y, y + h - 1, x, x + 7);
 }
 
 void blockput(int x, int y, const pixelblock& src, int action) {
