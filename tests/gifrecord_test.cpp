@@ -258,6 +258,60 @@ TEST_F(GifRecord, UnchangedPresentsMergeIntoOneFrame) {
   EXPECT_EQ(d.rects.back(), (std::array<int, 4>{5, 0, 1, 1}));
 }
 
+// A frame's rectangle is just where the picture changed, wherever in the
+// words and blocks of its rows the change begins and ends; looked for in whole
+// rows, or only where the rows are said to have changed.
+TEST_F(GifRecord, TheRectangleIsWhereThePictureChanged) {
+  struct change {
+    const char* what;
+    std::vector<std::array<int, 2>> pixels;  // x, y
+  };
+  const change changes[] = {
+      {"the first pixel", {{0, 0}}},
+      {"the last pixel", {{149, 3}}},
+      {"a word's last pixel", {{7, 1}}},
+      {"a word's first pixel", {{8, 1}}},
+      {"in the middle of a word", {{11, 2}}},
+      {"a block's last pixel", {{63, 1}}},
+      {"a block's first pixel", {{64, 2}}},
+      {"after the last whole word", {{145, 1}}},
+      {"before the last whole block", {{85, 0}}},
+      {"two in a row, words apart", {{9, 2}, {30, 2}}},
+      {"two in a row, blocks apart", {{1, 1}, {140, 1}}},
+      {"corner to corner", {{149, 0}, {0, 3}}},
+      {"rows further right below", {{20, 0}, {90, 1}, {147, 2}}},
+      {"rows further left below", {{147, 0}, {90, 1}, {20, 3}}},
+      {"a short row beside", {{70, 0}, {71, 0}, {66, 1}}},
+  };
+  const int w = 150, h = 4;
+  for (bool spans : {false, true})
+    for (const change& c : changes) {
+      gifrecorder rec;
+      std::string why;
+      ASSERT_TRUE(rec.start(at("r.gif"), why)) << why;
+      std::vector<uint8_t> px(w * h, 2);
+      ASSERT_TRUE(rec.frame(px.data(), w, h, greys(), 0, why)) << why;
+      int16_t lefts[h], rights[h];
+      std::fill(lefts, lefts + h, int16_t(w)), std::fill(rights, rights + h, int16_t(-1));
+      std::array<int, 4> box{w, h, -1, -1};
+      for (auto [x, y] : c.pixels) {
+        px[y * w + x] = 5;
+        lefts[y] = std::min<int16_t>(lefts[y], int16_t(x)), rights[y] = std::max<int16_t>(rights[y], int16_t(x));
+        box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y)};
+      }
+      if (spans)
+        ASSERT_TRUE(rec.frame(px.data(), w, h, greys(), 1, why, 0, h - 1, lefts, rights)) << why;
+      else
+        ASSERT_TRUE(rec.frame(px.data(), w, h, greys(), 1, why)) << why;
+      ASSERT_TRUE(rec.stop(2, why)) << why;
+      decoded d = decode(at("r.gif"));
+      ASSERT_EQ(d.rects.size(), 2u) << c.what;
+      EXPECT_EQ(d.rects[1], (std::array<int, 4>{box[0], box[1], box[2] - box[0] + 1, box[3] - box[1] + 1}))
+          << c.what << (spans ? ", where the rows changed" : ", in whole rows");
+      EXPECT_EQ(d.frames[1], rgb(px, greys())) << c.what;
+    }
+}
+
 TEST_F(GifRecord, OtherSizesAreCutOrPaddedToTheFirst) {
   gifrecorder rec;
   std::string why;

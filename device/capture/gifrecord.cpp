@@ -145,24 +145,53 @@ static constexpr int blockbytes = 64;
   return m != 0;
 }
 
-// Where rows a and b of n bytes first differ; n if nowhere.
+static constexpr bool little = std::endian::native == std::endian::little;
+
+// Where rows a and b of n bytes first differ; n if nowhere. The bytes after
+// the last whole word are the last word's, those before them known equal.
 static int leftmost(const uint8_t* a, const uint8_t* b, int n) {
   int l = 0;
   while (l + blockbytes <= n && !blockdiffers(a + l, b + l)) l += blockbytes;
   for (; l + 8 <= n; l += 8)
     if (word64 d = loaded(a + l) ^ loaded(b + l)) return l + firstbyte(d);
+  if (l < n && n >= 8) {
+    word64 d = loaded(a + n - 8) ^ loaded(b + n - 8);
+    return d ? n - 8 + firstbyte(d) : n;
+  }
   while (l < n && a[l] == b[l]) ++l;
   return l;
 }
 
-// Where they last differ at or after from; from - 1 if nowhere there.
+// Where they last differ at or after from; from - 1 if nowhere there. The
+// bytes before the first whole word are in the word that ends where it
+// begins, less those before from (they may differ, as the word may begin
+// before the row: at least 8 bytes of it).
 static int rightmost(const uint8_t* a, const uint8_t* b, int n, int from) {
   int r = n;  // the bytes from r on are equal
   while (r - blockbytes >= from && !blockdiffers(a + r - blockbytes, b + r - blockbytes)) r -= blockbytes;
   for (; r - 8 >= from; r -= 8)
     if (word64 d = loaded(a + r - 8) ^ loaded(b + r - 8)) return r - 8 + lastbyte(d);
+  if (little && r > from && r >= 8) {
+    word64 d = (loaded(a + r - 8) ^ loaded(b + r - 8)) & ~word64(0) << 8 * (from - (r - 8));
+    return d ? r - 8 + lastbyte(d) : from - 1;
+  }
   while (r > from && a[r - 1] == b[r - 1]) --r;
   return r - 1;
+}
+
+// Whether rows a and b of n bytes are the same: the library's compare for
+// long ones; a change mostly has a few words in a row, where a call costs more
+// than the compare (the last word taken where the row ends).
+static bool same(const uint8_t* a, const uint8_t* b, int n) {
+  if (n > blockbytes) return std::memcmp(a, b, std::size_t(n)) == 0;
+  if (n >= 8) {
+    word64 d = loaded(a + n - 8) ^ loaded(b + n - 8);
+    for (int k = 0; k + 8 < n; k += 8) d |= loaded(a + k) ^ loaded(b + k);
+    return d == 0;
+  }
+  for (int k = 0; k < n; ++k)
+    if (a[k] != b[k]) return false;
+  return true;
 }
 
 // The rectangle where the picture a differs from b in rows top..bottom, in
@@ -178,8 +207,7 @@ static void changed(const uint8_t* a, const uint8_t* b, int width, int top, int 
     if (from > to) continue;
     const uint8_t* ra = a + std::size_t(y) * width;
     const uint8_t* rb = b + std::size_t(y) * width;
-    // The library's compare is the fastest for the whole; where it differs, by words.
-    if (std::memcmp(ra + from, rb + from, std::size_t(to - from + 1)) == 0) continue;
+    if (same(ra + from, rb + from, to - from + 1)) continue;
     int l = from + leftmost(ra + from, rb + from, to - from + 1);
     differ.push_back(y);
     y0 = std::min(y0, y), y1 = y;

@@ -575,7 +575,10 @@ void glyphput(int x, int y, const uint8_t* rows, int count, int repeat, int ink,
       case 3: changed = putglyphchanged<3>(dst, rows, count, repeat, in, planemask); break;
       default: changed = putglyphchanged<4>(dst, rows, count, repeat, in, planemask); break;
     }
-    if (changed == 0) return touched(y, y - 1);  // shown again as it was
+    if (changed == 0) {  // shown again as it was
+      ++screen.generation;
+      return;
+    }
   } else {
     switch (action) {
       case 0: putglyph<0>(dst, rows, count, repeat, in, planemask); break;
