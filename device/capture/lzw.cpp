@@ -79,32 +79,32 @@ int samerun(const uint8_t* row, int n, int p) {
 lzwencoder::lzwencoder() : nextcode(firstfree), width(codesize + 1) {}
 
 // The strings added since the last start forgotten: those that go on from a
-// pixel's own code, and from the codes given out.
+// pixel's own code (those from the codes given out go as each is given again).
 void lzwencoder::restart() {
-  std::fill(next.begin(), next.begin() + colours * colours, 0);
-  std::fill(next.begin() + firstfree * colours, next.begin() + std::size_t(nextcode) * colours, 0);
+  std::fill_n(next.get(), colours * colours, uint16_t(0));
   nextcode = firstfree;
   width = codesize + 1;
   for (int p = 0; p < colours; ++p) runs[p] = uint16_t(p), runlength[p] = 1;
 }
 
 void lzwencoder::encode(const uint8_t* px, std::ptrdiff_t stride, int w, int h, std::vector<uint8_t>& out) {
-  if (next.empty()) {
-    next.assign(std::size_t(tablesize) * colours, 0);
-    runs.assign(std::size_t(tablesize) * colours, 0);
+  if (!next) {
+    next.reset(new uint16_t[std::size_t(tablesize) * colours]);
+    runs.reset(new uint16_t[std::size_t(tablesize) * colours]);
   }
   restart();
-  const std::size_t room = bitsink::room(std::size_t(std::max(w, 0)) * std::size_t(std::max(h, 0)));
-  if (bytes.size() < room) bytes.resize(room);
-  bitsink sink(bytes.data());
+  const std::size_t need = bitsink::room(std::size_t(std::max(w, 0)) * std::size_t(std::max(h, 0)));
+  if (room < need) bytes.reset(new uint8_t[need]), room = need;
+  bitsink sink(bytes.get());
   sink.put(clearcode, width);
   // The string prefix goes out, followed by pixel p: that is a new string.
-  uint16_t* table = next.data();
-  uint16_t* run = runs.data();
+  uint16_t* table = next.get();
+  uint16_t* run = runs.get();
   auto longest = [&](int p) { return std::size_t(runlength[p] - 1) * colours + p; };  // p^m's place in runs
   auto add = [&](int prefix, int p) __attribute__((always_inline)) {
     sink.put(prefix, width);
     table[std::size_t(prefix) * colours + p] = uint16_t(nextcode * colours);
+    std::fill_n(table + std::size_t(nextcode) * colours, colours, uint16_t(0));  // nothing goes on from it yet
     if (prefix == run[longest(p)]) {
       ++runlength[p];
       run[longest(p)] = uint16_t(nextcode);
@@ -169,5 +169,5 @@ void lzwencoder::encode(const uint8_t* px, std::ptrdiff_t stride, int w, int h, 
     if (nextcode == 1 << width && width < maxbits) ++width;
   }
   sink.put(endcode, width);
-  out.insert(out.end(), bytes.data(), bytes.data() + sink.finish());
+  out.insert(out.end(), bytes.get(), bytes.get() + sink.finish());
 }
