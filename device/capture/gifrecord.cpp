@@ -36,7 +36,10 @@ static void word(std::vector<uint8_t>& out, int v) {
 }
 
 static void colourtable(std::vector<uint8_t>& out, const gifpalette& pal) {
-  for (uint32_t c : pal) out.insert(out.end(), {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)});
+  uint8_t table[3 * std::tuple_size_v<gifpalette>];
+  for (std::size_t i = 0; i < pal.size(); ++i)
+    table[3 * i] = uint8_t(pal[i] >> 16), table[3 * i + 1] = uint8_t(pal[i] >> 8), table[3 * i + 2] = uint8_t(pal[i]);
+  out.insert(out.end(), table, table + sizeof table);
 }
 
 bool gifrecorder::start(const std::string& p, std::string& why) {
@@ -207,12 +210,22 @@ static void changed(const uint8_t* a, const uint8_t* b, int width, int top, int 
     if (from > to) continue;
     const uint8_t* ra = a + std::size_t(y) * width;
     const uint8_t* rb = b + std::size_t(y) * width;
-    if (same(ra + from, rb + from, to - from + 1)) continue;
-    int l = from + leftmost(ra + from, rb + from, to - from + 1);
+    int l, r;
+    if (little && to - from < 8 && to >= 7) {
+      // Fewer than 8 (a line's few pixels): the word that ends where they do,
+      // less the bytes before them.
+      word64 d = (loaded(ra + to - 7) ^ loaded(rb + to - 7)) >> 8 * (7 - (to - from));
+      if (d == 0) continue;
+      l = from + firstbyte(d), r = from + lastbyte(d);
+    } else {
+      if (same(ra + from, rb + from, to - from + 1)) continue;
+      l = from + leftmost(ra + from, rb + from, to - from + 1);
+      r = rightmost(ra, rb, to + 1, std::max(l, x1 + 1));
+    }
     differ.push_back(y);
     y0 = std::min(y0, y), y1 = y;
     x0 = std::min(x0, l);
-    x1 = std::max(x1, rightmost(ra, rb, to + 1, std::max(l, x1 + 1)));
+    x1 = std::max(x1, r);
   }
 }
 
@@ -327,8 +340,26 @@ static bool clearunchanged(const uint8_t* now, const uint8_t* before, std::size_
   constexpr word64 low = 0x0F0F0F0F0F0F0F0Fu, carry = 0x7F7F7F7F7F7F7F7Fu, top = 0x8080808080808080u;
   const word64 clears = 0x0101010101010101u * word64(clear);
   word64 bad = 0;
+#if defined(__GNUC__)
+  // Sixteen at a time where the compiler has vectors of bytes: a compare gives
+  // 0xFF where it holds.
+  using bytes16 = uint8_t __attribute__((vector_size(16)));
+  const bytes16 low16 = bytes16{} + 15, clear16 = bytes16{} + uint8_t(clear);
+  bytes16 bad16{};
+#endif
   for (int y = 0; y < h; ++y, now += stride, before += stride, out += w) {
     int x = 0;
+#if defined(__GNUC__)
+    for (; x + 16 <= w; x += 16) {
+      bytes16 a, b;
+      std::memcpy(&a, now + x, 16);
+      std::memcpy(&b, before + x, 16);
+      bytes16 changed = bytes16(((a ^ b) & low16) != bytes16{});
+      bad16 |= changed & bytes16((a & low16) == clear16);
+      bytes16 v = (a & changed) | (clear16 & ~changed);
+      std::memcpy(out + x, &v, 16);
+    }
+#endif
     if constexpr (std::endian::native == std::endian::little)
       for (; x + 8 <= w; x += 8) {
         word64 a = loaded(now + x), changed = (((a ^ loaded(before + x)) & low) + carry) & top;
@@ -343,6 +374,9 @@ static bool clearunchanged(const uint8_t* now, const uint8_t* before, std::size_
       out[x] = changed ? now[x] : uint8_t(clear);
     }
   }
+#if defined(__GNUC__)
+  for (int k = 0; k < 16; ++k) bad |= bad16[k];
+#endif
   return bad == 0;
 }
 
