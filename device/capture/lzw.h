@@ -17,7 +17,8 @@
 // a string is one look-up; only the strings a picture added are forgotten after it.
 // A run of one colour goes by strings, not pixel by pixel: the strings of that
 // colour alone in the table are those of lengths 1..m, kept in order, so the
-// coder knows at once how far one reaches into the run.
+// coder knows at once how far one reaches into the run, also when the string
+// of that colour goes on into the next row.
 #pragma once
 #include <array>
 #include <cstddef>
