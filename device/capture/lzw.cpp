@@ -67,6 +67,13 @@ int samerun(const uint8_t* row, int n, int p) {
       std::memcpy(&word, row + k, 8);
       if (uint64_t d = (word & mask) ^ pattern) return k + std::countr_zero(d) / 8;
     }
+    // The last few in the word that ends with them (those before are p).
+    if (k < n && n >= 8) {
+      uint64_t word;
+      std::memcpy(&word, row + n - 8, 8);
+      uint64_t d = (word & mask) ^ pattern;
+      return d ? n - 8 + std::countr_zero(d) / 8 : n;
+    }
   }
   while (k < n && (row[k] & pixelmask) == p) ++k;
   return k;
