@@ -312,6 +312,36 @@ TEST_F(GifRecord, TheRectangleIsWhereThePictureChanged) {
     }
 }
 
+// Small frames shown again take their coded bytes again; one the quick hash
+// takes for a kept one (it differs only where the hash does not look) is
+// coded for itself. Rows of every width the compares take apart.
+TEST_F(GifRecord, SmallFramesShownAgain) {
+  const int w = 64, h = 16;
+  for (int width : {3, 5, 7, 8, 15, 20, 40, 64}) {
+    gifrecorder rec;
+    std::string why;
+    ASSERT_TRUE(rec.start(at("k.gif"), why)) << why;
+    std::vector<uint8_t> px(w * h, 0);
+    auto paint = [&](int kind) {  // 0, 1: two patterns that differ everywhere; 2: the first but in the middle
+      for (int y = 4; y < 7; ++y)
+        for (int x = 0; x < width; ++x)
+          px[y * w + x] = uint8_t(kind == 1 ? 9 + (3 * x + y) % 5 : 1 + (x + y) % 7);
+      if (kind == 2) px[5 * w + width / 2] = 15;
+    };
+    std::vector<std::vector<uint32_t>> expect;
+    int t = 0;
+    for (int kind : {0, 0, 1, 0, 1, 2, 1, 0, 1, 2}) {  // the first two one frame
+      paint(kind);
+      ASSERT_TRUE(rec.frame(px.data(), w, h, greys(), 0.1 * t++, why)) << why;
+      if (t != 2) expect.push_back(rgb(px, greys()));
+    }
+    ASSERT_TRUE(rec.stop(0.1 * t, why)) << why;
+    decoded d = decode(at("k.gif"));
+    ASSERT_EQ(d.frames.size(), expect.size()) << width;
+    for (std::size_t i = 0; i < expect.size(); ++i) EXPECT_EQ(d.frames[i], expect[i]) << width << " wide, frame " << i;
+  }
+}
+
 TEST_F(GifRecord, OtherSizesAreCutOrPaddedToTheFirst) {
   gifrecorder rec;
   std::string why;

@@ -132,6 +132,11 @@ static word64 loaded(const uint8_t* p) {
   std::memcpy(&w, p, sizeof w);
   return w;
 }
+static uint32_t loaded32(const uint8_t* p) {
+  uint32_t w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
 static int firstbyte(word64 differ) {  // of a word that is not 0
   return std::endian::native == std::endian::little ? std::countr_zero(differ) / 8 : std::countl_zero(differ) / 8;
 }
@@ -185,13 +190,14 @@ static int rightmost(const uint8_t* a, const uint8_t* b, int n, int from) {
 // Whether rows a and b of n bytes are the same: the library's compare for
 // long ones; a change mostly has a few words in a row, where a call costs more
 // than the compare (the last word taken where the row ends).
-static bool same(const uint8_t* a, const uint8_t* b, int n) {
+static bool samebytes(const uint8_t* a, const uint8_t* b, int n) {
   if (n > blockbytes) return std::memcmp(a, b, std::size_t(n)) == 0;
   if (n >= 8) {
     word64 d = loaded(a + n - 8) ^ loaded(b + n - 8);
     for (int k = 0; k + 8 < n; k += 8) d |= loaded(a + k) ^ loaded(b + k);
     return d == 0;
   }
+  if (n >= 4) return ((loaded32(a) ^ loaded32(b)) | (loaded32(a + n - 4) ^ loaded32(b + n - 4))) == 0;
   for (int k = 0; k < n; ++k)
     if (a[k] != b[k]) return false;
   return true;
@@ -218,7 +224,7 @@ static void changed(const uint8_t* a, const uint8_t* b, int width, int top, int 
       if (d == 0) continue;
       l = from + firstbyte(d), r = from + lastbyte(d);
     } else {
-      if (same(ra + from, rb + from, to - from + 1)) continue;
+      if (samebytes(ra + from, rb + from, to - from + 1)) continue;
       l = from + leftmost(ra + from, rb + from, to - from + 1);
       r = rightmost(ra, rb, to + 1, std::max(l, x1 + 1));
     }
@@ -399,7 +405,7 @@ bool gifrecorder::mask(int x0, int y0, int w, int h) {
 
 // A hash of the pixels of a rectangle, quick rather than strong (a frame found
 // with it is compared whole): of each row its first and last eight bytes (or
-// its bytes, if fewer), rotated in.
+// four, or its bytes, if fewer), rotated in.
 static uint64_t pixelhash(const uint8_t* at, std::size_t stride, int w, int h) {
   constexpr uint64_t prime = 1099511628211u;  // FNV's, to spread the bits at the end
   uint64_t hash = uint64_t(w) << 32 | uint32_t(h);
@@ -407,6 +413,9 @@ static uint64_t pixelhash(const uint8_t* at, std::size_t stride, int w, int h) {
     if (w >= 8) {
       hash = std::rotl(hash, 7) ^ loaded(at);
       hash = std::rotl(hash, 7) ^ loaded(at + w - 8);
+    } else if (w >= 4) {
+      hash = std::rotl(hash, 7) ^ loaded32(at);
+      hash = std::rotl(hash, 7) ^ loaded32(at + w - 4);
     } else {
       for (int x = 0; x < w; ++x) hash = std::rotl(hash, 5) ^ at[x];
     }
@@ -423,7 +432,7 @@ void gifrecorder::code(int x0, int y0, int w, int h) {
   auto same = [&](const codedframe& f) {
     if (f.hash != hash || f.rect != rect) return false;
     for (int y = 0; y < h; ++y)
-      if (leftmost(&f.pixels[std::size_t(y) * w], at + std::size_t(y) * width, w) != w) return false;
+      if (!samebytes(&f.pixels[std::size_t(y) * w], at + std::size_t(y) * width, w)) return false;
     return true;
   };
   for (codedframe& f : kept)
