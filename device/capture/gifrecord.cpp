@@ -76,6 +76,7 @@ bool gifrecorder::start(const std::string& p, std::string& why) {
   }
   handle = fd;
   held.clear();
+  held.reserve(flushbytes + flushbytes / 2);  // once: mostly it is written out before it is full
   writeerror = 0;
   width = height = 0;
   haspending = anyshown = false;
@@ -277,6 +278,14 @@ bool gifrecorder::frame(const uint8_t* px, int w, int h, const gifpalette& pal, 
     changed(rows, pending.data(), width, top, bottom, lefts, rights, x0, y0, x1, y1, differ);
     if (x1 < x0 && pal == pendingpal) return true;  // merged: the frame before shown longer
     if (!writepending(seconds, why)) return false;
+    // What a larger rectangle covers of the present before, for its frame to
+    // leave transparent what did not change.
+    const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+    if (x1 >= x0 && std::size_t(w) * h > keptpixels) {
+      under.resize(std::size_t(w) * h);
+      for (int y = y0; y <= y1; ++y)
+        std::memcpy(&under[std::size_t(y - y0) * w], &pending[std::size_t(y) * width + x0], std::size_t(w));
+    }
     // Only what differs is copied: the rows that differ, between the rectangle's columns.
     for (int y : differ)
       std::memcpy(&pending[std::size_t(y) * width + x0], rows + std::size_t(y) * width + x0, std::size_t(x1 - x0 + 1));
@@ -325,10 +334,6 @@ bool gifrecorder::writepending(double until, std::string& why) {
     lzw.encode(masked.data(), w, w, h, held);
   else
     code(x0, y0, w, h);
-  // What the file shows now.
-  if (shown.size() != pending.size()) shown.assign(pending.size(), 0);
-  for (int y = y0; y <= y1; ++y)
-    std::memcpy(&shown[std::size_t(y) * width + x0], &pending[std::size_t(y) * width + x0], std::size_t(w));
   if (held.size() >= flushbytes && !flush()) return fail(why);
   shownpal = pendingpal;
   anyshown = true;
@@ -337,11 +342,11 @@ bool gifrecorder::writepending(double until, std::string& why) {
   return true;
 }
 
-// The pixels of now, with those whose colour is that of before as clear (of a
-// colour 0..15), into out (w x h, rows w apart): false if a pixel that changed
-// has that colour. Eight at a time: a byte's colour bits that differ, plus
-// 0x7F, set its top bit.
-static bool clearunchanged(const uint8_t* now, const uint8_t* before, std::size_t stride, int w, int h, int clear,
+// The pixels of now (rows stride apart), with those whose colour is that of
+// before as clear (of a colour 0..15), into out (w x h, rows of both w apart):
+// false if a pixel that changed has that colour. Eight at a time: a byte's
+// colour bits that differ, plus 0x7F, set its top bit.
+static bool clearunchanged(const uint8_t* now, std::size_t stride, const uint8_t* before, int w, int h, int clear,
                            uint8_t* out) {
   constexpr word64 low = 0x0F0F0F0F0F0F0F0Fu, carry = 0x7F7F7F7F7F7F7F7Fu, top = 0x8080808080808080u;
   const word64 clears = 0x0101010101010101u * word64(clear);
@@ -353,7 +358,7 @@ static bool clearunchanged(const uint8_t* now, const uint8_t* before, std::size_
   const bytes16 low16 = bytes16{} + 15, clear16 = bytes16{} + uint8_t(clear);
   bytes16 bad16{};
 #endif
-  for (int y = 0; y < h; ++y, now += stride, before += stride, out += w) {
+  for (int y = 0; y < h; ++y, now += stride, before += w, out += w) {
     int x = 0;
 #if defined(__GNUC__)
     for (; x + 16 <= w; x += 16) {
@@ -388,19 +393,18 @@ static bool clearunchanged(const uint8_t* now, const uint8_t* before, std::size_
 
 bool gifrecorder::mask(int x0, int y0, int w, int h) {
   const uint8_t* now = &pending[std::size_t(y0) * width + x0];
-  const uint8_t* before = &shown[std::size_t(y0) * width + x0];
   masked.resize(std::size_t(w) * h);
-  if (clearunchanged(now, before, std::size_t(width), w, h, clear, masked.data())) return true;
+  if (clearunchanged(now, std::size_t(width), under.data(), w, h, clear, masked.data())) return true;
   // The colour of the frame before is one that changed now: another that none has.
   uint32_t used = 0;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      std::size_t i = std::size_t(y) * width + x;
-      if ((now[i] ^ before[i]) & 15) used |= 1u << (now[i] & 15);
+      uint8_t p = now[std::size_t(y) * width + x];
+      if ((p ^ under[std::size_t(y) * w + x]) & 15) used |= 1u << (p & 15);
     }
   if (used == 0xFFFF) return false;
   clear = 31 - std::countl_zero(~used & 0xFFFFu);
-  return clearunchanged(now, before, std::size_t(width), w, h, clear, masked.data());
+  return clearunchanged(now, std::size_t(width), under.data(), w, h, clear, masked.data());
 }
 
 // A hash of the pixels of a rectangle, quick rather than strong (a frame found

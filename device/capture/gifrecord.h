@@ -87,10 +87,10 @@ class gifrecorder {
   std::vector<codedframe> kept;
   uint64_t uses = 0;
   void code(int x0, int y0, int w, int h);  // the pixels of pending there, coded, into held
-  // The pixels of pending there with those equal in shown as clear, into
+  // The pixels of pending there with those equal in under as clear, into
   // masked; false if no colour will do for clear.
   bool mask(int x0, int y0, int w, int h);
-  std::vector<uint8_t> shown;   // the picture as the frames written so far show it
+  std::vector<uint8_t> under;   // what the newest present's rectangle covers of the one before (if larger)
   std::vector<uint8_t> masked;  // a frame's pixels, the unchanged ones clear
   int clear = 15;               // the transparent colour of the frame before, tried first
   std::string path, temp;
