@@ -340,6 +340,23 @@ TEST_F(GifRecord, SmallFramesShownAgain) {
     ASSERT_EQ(d.frames.size(), expect.size()) << width;
     for (std::size_t i = 0; i < expect.size(); ++i) EXPECT_EQ(d.frames[i], expect[i]) << width << " wide, frame " << i;
   }
+  // More small frames than are kept, then the first of them again: those
+  // that are no longer kept are coded again.
+  gifrecorder rec;
+  std::string why;
+  ASSERT_TRUE(rec.start(at("many.gif"), why)) << why;
+  std::vector<uint8_t> px(w * h, 0);
+  std::vector<std::vector<uint32_t>> expect;
+  for (int f = 0; f < 700; ++f) {
+    int k = f < 600 ? f : f - 600;  // a digit-like blot of its own, at one place
+    for (int i = 0; i < 6; ++i) px[(2 + i) * w + 10] = uint8_t(1 + (k >> (i % 3 * 3)) % 15), px[(2 + i) * w + 11] = uint8_t(k % 13);
+    ASSERT_TRUE(rec.frame(px.data(), w, h, greys(), 0.05 * f, why)) << why;
+    expect.push_back(rgb(px, greys()));
+  }
+  ASSERT_TRUE(rec.stop(40, why)) << why;
+  decoded d = decode(at("many.gif"));
+  ASSERT_EQ(d.frames.size(), expect.size());
+  for (std::size_t i = 0; i < expect.size(); ++i) ASSERT_EQ(d.frames[i], expect[i]) << "frame " << i;
 }
 
 TEST_F(GifRecord, OtherSizesAreCutOrPaddedToTheFirst) {

@@ -439,8 +439,8 @@ void gifrecorder::code(int x0, int y0, int w, int h) {
       if (!samebytes(&f.pixels[std::size_t(y) * w], at + std::size_t(y) * width, w)) return false;
     return true;
   };
-  for (codedframe& f : kept)
-    if (same(f)) {
+  for (auto [k, end] = keptby.equal_range(hash); k != end; ++k)
+    if (codedframe& f = kept[k->second]; same(f)) {
       held.insert(held.end(), f.coded.begin(), f.coded.end());
       f.used = ++uses;
       return;
@@ -449,7 +449,16 @@ void gifrecorder::code(int x0, int y0, int w, int h) {
   lzw.encode(at, width, w, h, held);
   // Kept in place of the one unused longest.
   if (kept.size() < keptframes) kept.emplace_back();
-  codedframe& f = *std::min_element(kept.begin(), kept.end(), [](auto& a, auto& b) { return a.used < b.used; });
+  auto oldest = std::min_element(kept.begin(), kept.end(), [](auto& a, auto& b) { return a.used < b.used; });
+  const std::size_t i = std::size_t(oldest - kept.begin());
+  codedframe& f = *oldest;
+  if (f.used != 0)
+    for (auto [k, end] = keptby.equal_range(f.hash); k != end; ++k)
+      if (k->second == i) {
+        keptby.erase(k);
+        break;
+      }
+  keptby.emplace(hash, i);
   f.rect = rect, f.hash = hash, f.used = ++uses;
   f.pixels.resize(n);
   for (int y = 0; y < h; ++y) std::memcpy(&f.pixels[std::size_t(y) * w], at + std::size_t(y) * width, std::size_t(w));

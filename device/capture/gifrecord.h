@@ -31,6 +31,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "device/capture/lzw.h"
@@ -83,8 +84,9 @@ class gifrecorder {
     uint64_t used = 0;          // when it was last written
     std::vector<uint8_t> pixels, coded;
   };
-  static constexpr std::size_t keptframes = 64, keptpixels = 4096;
+  static constexpr std::size_t keptframes = 256, keptpixels = 4096;
   std::vector<codedframe> kept;
+  std::unordered_multimap<uint64_t, std::size_t> keptby;  // the places in kept of each hash
   uint64_t uses = 0;
   void code(int x0, int y0, int w, int h);  // the pixels of pending there, coded, into held
   // The pixels of pending there with those equal in under as clear, into
