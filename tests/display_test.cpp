@@ -232,21 +232,34 @@ TEST_F(Display, TextModeWritesCellsAtTheCursor) {
 
 // The account of the change a recording asks for: every pixel a drawing
 // changes lies in the rows and columns counted, and a small drawing counts
-// little; a change of palette or of the page counts all; taking it clears it.
+// little (a line its own pixels alone, on the screen); a change of palette or
+// of the page counts all; taking it clears it.
 TEST_F(Display, ChangesAreCountedWhereTheyAre) {
   struct drawing {
     const char* what;
     void (*draw)();
-    int most;  // pixels counted at most (rows times columns)
+    int most;  // pixels counted at most (rows times columns); 0: just those that changed
   };
   static const uint8_t glyph[16] = {0xFF, 0x81, 0x81, 0xFF};
   const drawing drawings[] = {
-      {"a line", [] { drawline(100, 50, 140, 60, 14, 0); }, 41 * 11},
-      {"a line off the left", [] { drawline(-50, 10, 5, 12, 9, 0); }, 6 * 3},
+      {"a line", [] { drawline(100, 50, 140, 60, 14, 0); }, 0},
+      {"a line off the left", [] { drawline(-50, 10, 5, 12, 9, 0); }, 0},
+      {"a line going up, off the right", [] { drawline(600, 130, 700, 100, 9, 0); }, 0},
+      {"a line off the bottom", [] { drawline(10, 470, 200, 500, 9, 0); }, 0},
+      {"a line along a row", [] { drawline(0, 7, 639, 7, 9, 0); }, 0},
+      {"a steep line", [] { drawline(300, 10, 305, 90, 14, 0); }, 0},
+      {"a steep line off the top and bottom", [] { drawline(60, 600, 50, -100, 14, 0); }, 0},
+      {"a steep line off the left", [] { drawline(-3, 200, 2, 260, 14, 0); }, 0},
+      {"a line wholly off the screen", [] { drawline(-10, -10, -5, 500, 14, 0); }, 0},
       {"a box", [] { drawbox(300, 300, 310, 320, 2); }, 11 * 21},
       {"a filled box", [] { fillbox(20, 400, 30, 410, 3); }, 11 * 11},
       {"a pixel", [] { pixset(639, 479, 5); }, 1},
       {"a glyph", [] { glyphput(200, 100, glyph, 4, 2, 7, 3); }, 8 * 8},
+      {"a glyph that changes nothing", [] { glyphput(200, 100, glyph, 4, 2, 1, 0); }, 0},
+      {"a glyph changing some of its rows", [] {
+         static const uint8_t dot[4] = {0, 0x18, 0, 0};
+         glyphput(200, 100, dot, 4, 2, 2, 0);
+       }, 8 * 8},
       {"a block", [] {
          pixelblock b(blocksize(10, 5));
          blockget(0, 0, 9, 4, b);
@@ -263,19 +276,24 @@ TEST_F(Display, ChangesAreCountedWhereTheyAre) {
     EXPECT_GT(screen.changedtop, screen.changedbottom) << d.what << ": nothing counted once taken";
     std::vector<uint8_t> before(screen.pages[0], screen.pages[0] + 640 * 480);
     d.draw();
-    int counted = 0;
+    int counted = 0, changed = 0;
     for (int y = 0; y < 480; ++y) {
       bool in = y >= screen.changedtop && y <= screen.changedbottom;
       int l = in ? screen.changedleft[y] : 640, r = in ? screen.changedright[y] : -1;
       counted += std::max(0, r - l + 1);
       for (int x = 0; x < 640; ++x) {
         if (screen.pages[0][y * 640 + x] != before[std::size_t(y) * 640 + x]) {
+          ++changed;
           ASSERT_TRUE(x >= l && x <= r) << d.what << ": " << x << "," << y << " not counted";
         }
       }
     }
-    EXPECT_GT(counted, 0) << d.what;
-    EXPECT_LE(counted, d.most) << d.what;
+    if (d.most == 0) {
+      EXPECT_EQ(counted, changed) << d.what;  // a line: its own pixels, each counted
+    } else {
+      EXPECT_GT(counted, 0) << d.what;
+      EXPECT_LE(counted, d.most) << d.what;
+    }
     changetracking(false);
   }
   // Once asked for, all of it counts, though nothing changed.

@@ -23,6 +23,7 @@ struct decoded {
   std::vector<std::vector<uint32_t>> frames;  // composed pictures, 0xRRGGBB
   std::vector<int> delays;
   std::vector<std::array<int, 4>> rects;      // left, top, width, height
+  std::vector<int> clears;                    // the transparent colour, -1 none
 };
 
 decoded decode(const std::string& path) {
@@ -40,10 +41,13 @@ decoded decode(const std::string& path) {
     GraphicsControlBlock gcb;
     EXPECT_EQ(DGifSavedExtensionToGCB(g, i, &gcb), GIF_OK);
     d.delays.push_back(gcb.DelayTime);
+    EXPECT_EQ(gcb.DisposalMode, DISPOSE_DO_NOT) << "frame " << i;
+    d.clears.push_back(gcb.TransparentColor);
     const GifImageDesc& r = im.ImageDesc;
     d.rects.push_back({r.Left, r.Top, r.Width, r.Height});
     for (int y = 0; y < r.Height; ++y)
       for (int x = 0; x < r.Width; ++x) {
+        if (im.RasterBits[y * r.Width + x] == gcb.TransparentColor) continue;  // the frame before shows
         GifColorType c = map->Colors[im.RasterBits[y * r.Width + x]];
         canvas[std::size_t(r.Top + y) * d.width + r.Left + x] = uint32_t(c.Red) << 16 | c.Green << 8 | c.Blue;
       }
@@ -114,6 +118,68 @@ TEST_F(GifRecord, FramesShowWhatWasPresentedInChangedRectangles) {
     EXPECT_EQ(d.rects[i][2] == w && d.rects[i][3] == h, whole) << "frame " << i;
   }
   EXPECT_EQ(rec.frames(), int(expect.size()));
+  // Small frames are as they are (their bytes may be taken again).
+  EXPECT_EQ(d.clears, std::vector<int>(expect.size(), NO_TRANSPARENT_COLOR));
+}
+
+// A frame of more than a few thousand pixels over the one before leaves those
+// that did not change transparent, in a colour that no changed pixel has: the
+// one of the frame before while it will do, else the highest that will; none
+// when the changed pixels have all 16. Stripes of every colour stay as they
+// are throughout.
+TEST_F(GifRecord, LargerFramesLeaveWhatDidNotChangeTransparent) {
+  struct step {
+    const char* what;
+    std::vector<uint8_t> colours;  // of the changed pixels, in turn; empty: every pixel changes
+    int clear;                     // the frame's transparent colour, -1 none
+  };
+  const step steps[] = {
+      {"a line of 14", {14}, 15},
+      {"a line of 15 and 3: the highest other", {15, 3}, 14},
+      {"a line of 14 again", {14, 2}, 15},
+      {"every pixel, all 16 colours", {}, NO_TRANSPARENT_COLOR},
+      {"a line of 9: the colour before will do", {9}, 15},
+      {"a line of 0 to 14", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}, 15},
+      {"a line of 1 to 15", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, 0},
+  };
+  gifrecorder rec;
+  std::string why;
+  ASSERT_TRUE(rec.start(at("t.gif"), why)) << why;
+  const int w = 100, h = 60;  // 6000 pixels, the changes from corner to corner
+  std::vector<uint8_t> px(w * h, 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 40; x < 56; ++x) px[y * w + x] = uint8_t(x - 40);  // the stripes
+  std::vector<std::vector<uint32_t>> expect;
+  double t = 0;
+  ASSERT_TRUE(rec.frame(px.data(), w, h, greys(), t, why)) << why;
+  expect.push_back(rgb(px, greys()));
+  for (int s = 0; s < int(std::size(steps)); ++s) {
+    const step& st = steps[s];
+    auto stripe = [](int x) { return x >= 40 && x < 56; };
+    if (st.colours.empty()) {
+      for (int i = 0; i < w * h; ++i)
+        if (!stripe(i % w)) px[i] = uint8_t((px[i] + 1 + i % 15) % 16);
+    } else {
+      // A line across the picture, in rows of the step's own, each pixel of it
+      // changed to the next colour (one that is that colour already stays).
+      std::size_t k = 0;
+      for (int x = 0; x < w; ++x) {
+        uint8_t& p = px[std::size_t((x * (h - 1) / (w - 1) + 7 * s) % h) * w + x];
+        uint8_t c = st.colours[k % st.colours.size()];
+        if (!stripe(x) && p != c) p = c, ++k;
+      }
+      ASSERT_GE(k, st.colours.size()) << st.what;
+    }
+    t += 0.1;
+    ASSERT_TRUE(rec.frame(px.data(), w, h, greys(), t, why)) << why;
+    expect.push_back(rgb(px, greys()));
+  }
+  ASSERT_TRUE(rec.stop(t + 0.1, why)) << why;
+  decoded d = decode(at("t.gif"));
+  ASSERT_EQ(d.frames.size(), expect.size());
+  for (std::size_t i = 0; i < expect.size(); ++i) EXPECT_EQ(d.frames[i], expect[i]) << "frame " << i;
+  EXPECT_EQ(d.clears[0], NO_TRANSPARENT_COLOR) << "the first frame";
+  for (std::size_t s = 0; s < std::size(steps); ++s) EXPECT_EQ(d.clears[s + 1], steps[s].clear) << steps[s].what;
 }
 
 // The file is made as any other (the umask decides who reads it) and plays
@@ -190,6 +256,107 @@ TEST_F(GifRecord, UnchangedPresentsMergeIntoOneFrame) {
   decoded d = decode(at("m.gif"));
   EXPECT_EQ(d.delays, (std::vector<int>{100, 50}));
   EXPECT_EQ(d.rects.back(), (std::array<int, 4>{5, 0, 1, 1}));
+}
+
+// A frame's rectangle is just where the picture changed, wherever in the
+// words and blocks of its rows the change begins and ends; looked for in whole
+// rows, or only where the rows are said to have changed.
+TEST_F(GifRecord, TheRectangleIsWhereThePictureChanged) {
+  struct change {
+    const char* what;
+    std::vector<std::array<int, 2>> pixels;  // x, y
+  };
+  const change changes[] = {
+      {"the first pixel", {{0, 0}}},
+      {"the last pixel", {{149, 3}}},
+      {"a word's last pixel", {{7, 1}}},
+      {"a word's first pixel", {{8, 1}}},
+      {"in the middle of a word", {{11, 2}}},
+      {"a block's last pixel", {{63, 1}}},
+      {"a block's first pixel", {{64, 2}}},
+      {"after the last whole word", {{145, 1}}},
+      {"before the last whole block", {{85, 0}}},
+      {"two in a row, words apart", {{9, 2}, {30, 2}}},
+      {"two in a row, blocks apart", {{1, 1}, {140, 1}}},
+      {"corner to corner", {{149, 0}, {0, 3}}},
+      {"rows further right below", {{20, 0}, {90, 1}, {147, 2}}},
+      {"rows further left below", {{147, 0}, {90, 1}, {20, 3}}},
+      {"a short row beside", {{70, 0}, {71, 0}, {66, 1}}},
+  };
+  const int w = 150, h = 4;
+  for (bool spans : {false, true})
+    for (const change& c : changes) {
+      gifrecorder rec;
+      std::string why;
+      ASSERT_TRUE(rec.start(at("r.gif"), why)) << why;
+      std::vector<uint8_t> px(w * h, 2);
+      ASSERT_TRUE(rec.frame(px.data(), w, h, greys(), 0, why)) << why;
+      int16_t lefts[h], rights[h];
+      std::fill(lefts, lefts + h, int16_t(w)), std::fill(rights, rights + h, int16_t(-1));
+      std::array<int, 4> box{w, h, -1, -1};
+      for (auto [x, y] : c.pixels) {
+        px[y * w + x] = 5;
+        lefts[y] = std::min<int16_t>(lefts[y], int16_t(x)), rights[y] = std::max<int16_t>(rights[y], int16_t(x));
+        box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y)};
+      }
+      if (spans)
+        ASSERT_TRUE(rec.frame(px.data(), w, h, greys(), 1, why, 0, h - 1, lefts, rights)) << why;
+      else
+        ASSERT_TRUE(rec.frame(px.data(), w, h, greys(), 1, why)) << why;
+      ASSERT_TRUE(rec.stop(2, why)) << why;
+      decoded d = decode(at("r.gif"));
+      ASSERT_EQ(d.rects.size(), 2u) << c.what;
+      EXPECT_EQ(d.rects[1], (std::array<int, 4>{box[0], box[1], box[2] - box[0] + 1, box[3] - box[1] + 1}))
+          << c.what << (spans ? ", where the rows changed" : ", in whole rows");
+      EXPECT_EQ(d.frames[1], rgb(px, greys())) << c.what;
+    }
+}
+
+// Small frames shown again take their coded bytes again; one the quick hash
+// takes for a kept one (it differs only where the hash does not look) is
+// coded for itself. Rows of every width the compares take apart.
+TEST_F(GifRecord, SmallFramesShownAgain) {
+  const int w = 64, h = 16;
+  for (int width : {3, 5, 7, 8, 15, 20, 40, 64}) {
+    gifrecorder rec;
+    std::string why;
+    ASSERT_TRUE(rec.start(at("k.gif"), why)) << why;
+    std::vector<uint8_t> px(w * h, 0);
+    auto paint = [&](int kind) {  // 0, 1: two patterns that differ everywhere; 2: the first but in the middle
+      for (int y = 4; y < 7; ++y)
+        for (int x = 0; x < width; ++x)
+          px[y * w + x] = uint8_t(kind == 1 ? 9 + (3 * x + y) % 5 : 1 + (x + y) % 7);
+      if (kind == 2) px[5 * w + width / 2] = 15;
+    };
+    std::vector<std::vector<uint32_t>> expect;
+    int t = 0;
+    for (int kind : {0, 0, 1, 0, 1, 2, 1, 0, 1, 2}) {  // the first two one frame
+      paint(kind);
+      ASSERT_TRUE(rec.frame(px.data(), w, h, greys(), 0.1 * t++, why)) << why;
+      if (t != 2) expect.push_back(rgb(px, greys()));
+    }
+    ASSERT_TRUE(rec.stop(0.1 * t, why)) << why;
+    decoded d = decode(at("k.gif"));
+    ASSERT_EQ(d.frames.size(), expect.size()) << width;
+    for (std::size_t i = 0; i < expect.size(); ++i) EXPECT_EQ(d.frames[i], expect[i]) << width << " wide, frame " << i;
+  }
+  // More small frames than are kept, then the first of them again: those
+  // that are no longer kept are coded again.
+  gifrecorder rec;
+  std::string why;
+  ASSERT_TRUE(rec.start(at("many.gif"), why)) << why;
+  std::vector<uint8_t> px(w * h, 0);
+  std::vector<std::vector<uint32_t>> expect;
+  for (int f = 0; f < 700; ++f) {
+    int k = f < 600 ? f : f - 600;  // a digit-like blot of its own, at one place
+    for (int i = 0; i < 6; ++i) px[(2 + i) * w + 10] = uint8_t(1 + (k >> (i % 3 * 3)) % 15), px[(2 + i) * w + 11] = uint8_t(k % 13);
+    ASSERT_TRUE(rec.frame(px.data(), w, h, greys(), 0.05 * f, why)) << why;
+    expect.push_back(rgb(px, greys()));
+  }
+  ASSERT_TRUE(rec.stop(40, why)) << why;
+  decoded d = decode(at("many.gif"));
+  ASSERT_EQ(d.frames.size(), expect.size());
+  for (std::size_t i = 0; i < expect.size(); ++i) ASSERT_EQ(d.frames[i], expect[i]) << "frame " << i;
 }
 
 TEST_F(GifRecord, OtherSizesAreCutOrPaddedToTheFirst) {

@@ -28,6 +28,7 @@ static constexpr uint8_t graphiccontrollabel = 0xF9, applicationlabel = 0xFF;
 static constexpr uint8_t colourtableflag = 0x80;  // in a descriptor's packed byte; the table's size is 2^(n + 1)
 static constexpr uint8_t keepframe = 1 << 2;      // graphic control: disposal 1, the frame left in place
 static constexpr uint8_t notransparent = 0xFF;    // graphic control's unused colour index (no transparency flag)
+static constexpr uint8_t transparency = 1;        // graphic control: the colour index given is transparent
 
 static void word(std::vector<uint8_t>& out, int v) {
   out.push_back(uint8_t(v));
@@ -35,7 +36,10 @@ static void word(std::vector<uint8_t>& out, int v) {
 }
 
 static void colourtable(std::vector<uint8_t>& out, const gifpalette& pal) {
-  for (uint32_t c : pal) out.insert(out.end(), {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)});
+  uint8_t table[3 * std::tuple_size_v<gifpalette>];
+  for (std::size_t i = 0; i < pal.size(); ++i)
+    table[3 * i] = uint8_t(pal[i] >> 16), table[3 * i + 1] = uint8_t(pal[i] >> 8), table[3 * i + 2] = uint8_t(pal[i]);
+  out.insert(out.end(), table, table + sizeof table);
 }
 
 bool gifrecorder::start(const std::string& p, std::string& why) {
@@ -72,9 +76,11 @@ bool gifrecorder::start(const std::string& p, std::string& why) {
   }
   handle = fd;
   held.clear();
+  held.reserve(flushbytes + flushbytes / 2);  // once: mostly it is written out before it is full
   writeerror = 0;
   width = height = 0;
   haspending = anyshown = false;
+  clear = 15;
   emitted = 0;
   written = 0;
   return true;
@@ -127,6 +133,11 @@ static word64 loaded(const uint8_t* p) {
   std::memcpy(&w, p, sizeof w);
   return w;
 }
+static uint32_t loaded32(const uint8_t* p) {
+  uint32_t w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
 static int firstbyte(word64 differ) {  // of a word that is not 0
   return std::endian::native == std::endian::little ? std::countr_zero(differ) / 8 : std::countl_zero(differ) / 8;
 }
@@ -143,24 +154,54 @@ static constexpr int blockbytes = 64;
   return m != 0;
 }
 
-// Where rows a and b of n bytes first differ; n if nowhere.
+static constexpr bool little = std::endian::native == std::endian::little;
+
+// Where rows a and b of n bytes first differ; n if nowhere. The bytes after
+// the last whole word are the last word's, those before them known equal.
 static int leftmost(const uint8_t* a, const uint8_t* b, int n) {
   int l = 0;
   while (l + blockbytes <= n && !blockdiffers(a + l, b + l)) l += blockbytes;
   for (; l + 8 <= n; l += 8)
     if (word64 d = loaded(a + l) ^ loaded(b + l)) return l + firstbyte(d);
+  if (l < n && n >= 8) {
+    word64 d = loaded(a + n - 8) ^ loaded(b + n - 8);
+    return d ? n - 8 + firstbyte(d) : n;
+  }
   while (l < n && a[l] == b[l]) ++l;
   return l;
 }
 
-// Where they last differ at or after from; from - 1 if nowhere there.
+// Where they last differ at or after from; from - 1 if nowhere there. The
+// bytes before the first whole word are in the word that ends where it
+// begins, less those before from (they may differ, as the word may begin
+// before the row: at least 8 bytes of it).
 static int rightmost(const uint8_t* a, const uint8_t* b, int n, int from) {
   int r = n;  // the bytes from r on are equal
   while (r - blockbytes >= from && !blockdiffers(a + r - blockbytes, b + r - blockbytes)) r -= blockbytes;
   for (; r - 8 >= from; r -= 8)
     if (word64 d = loaded(a + r - 8) ^ loaded(b + r - 8)) return r - 8 + lastbyte(d);
+  if (little && r > from && r >= 8) {
+    word64 d = (loaded(a + r - 8) ^ loaded(b + r - 8)) & ~word64(0) << 8 * (from - (r - 8));
+    return d ? r - 8 + lastbyte(d) : from - 1;
+  }
   while (r > from && a[r - 1] == b[r - 1]) --r;
   return r - 1;
+}
+
+// Whether rows a and b of n bytes are the same: the library's compare for
+// long ones; a change mostly has a few words in a row, where a call costs more
+// than the compare (the last word taken where the row ends).
+static bool samebytes(const uint8_t* a, const uint8_t* b, int n) {
+  if (n > blockbytes) return std::memcmp(a, b, std::size_t(n)) == 0;
+  if (n >= 8) {
+    word64 d = loaded(a + n - 8) ^ loaded(b + n - 8);
+    for (int k = 0; k + 8 < n; k += 8) d |= loaded(a + k) ^ loaded(b + k);
+    return d == 0;
+  }
+  if (n >= 4) return ((loaded32(a) ^ loaded32(b)) | (loaded32(a + n - 4) ^ loaded32(b + n - 4))) == 0;
+  for (int k = 0; k < n; ++k)
+    if (a[k] != b[k]) return false;
+  return true;
 }
 
 // The rectangle where the picture a differs from b in rows top..bottom, in
@@ -176,13 +217,22 @@ static void changed(const uint8_t* a, const uint8_t* b, int width, int top, int 
     if (from > to) continue;
     const uint8_t* ra = a + std::size_t(y) * width;
     const uint8_t* rb = b + std::size_t(y) * width;
-    // The library's compare is the fastest for the whole; where it differs, by words.
-    if (std::memcmp(ra + from, rb + from, std::size_t(to - from + 1)) == 0) continue;
-    int l = from + leftmost(ra + from, rb + from, to - from + 1);
+    int l, r;
+    if (little && to - from < 8 && to >= 7) {
+      // Fewer than 8 (a line's few pixels): the word that ends where they do,
+      // less the bytes before them.
+      word64 d = (loaded(ra + to - 7) ^ loaded(rb + to - 7)) >> 8 * (7 - (to - from));
+      if (d == 0) continue;
+      l = from + firstbyte(d), r = from + lastbyte(d);
+    } else {
+      if (samebytes(ra + from, rb + from, to - from + 1)) continue;
+      l = from + leftmost(ra + from, rb + from, to - from + 1);
+      r = rightmost(ra, rb, to + 1, std::max(l, x1 + 1));
+    }
     differ.push_back(y);
     y0 = std::min(y0, y), y1 = y;
     x0 = std::min(x0, l);
-    x1 = std::max(x1, rightmost(ra, rb, to + 1, std::max(l, x1 + 1)));
+    x1 = std::max(x1, r);
   }
 }
 
@@ -228,6 +278,14 @@ bool gifrecorder::frame(const uint8_t* px, int w, int h, const gifpalette& pal, 
     changed(rows, pending.data(), width, top, bottom, lefts, rights, x0, y0, x1, y1, differ);
     if (x1 < x0 && pal == pendingpal) return true;  // merged: the frame before shown longer
     if (!writepending(seconds, why)) return false;
+    // What a larger rectangle covers of the present before, for its frame to
+    // leave transparent what did not change.
+    const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+    if (x1 >= x0 && std::size_t(w) * h > keptpixels) {
+      under.resize(std::size_t(w) * h);
+      for (int y = y0; y <= y1; ++y)
+        std::memcpy(&under[std::size_t(y - y0) * w], &pending[std::size_t(y) * width + x0], std::size_t(w));
+    }
     // Only what differs is copied: the rows that differ, between the rectangle's columns.
     for (int y : differ)
       std::memcpy(&pending[std::size_t(y) * width + x0], rows + std::size_t(y) * width + x0, std::size_t(x1 - x0 + 1));
@@ -252,22 +310,30 @@ bool gifrecorder::writepending(double until, std::string& why) {
 
   // The rectangle that changed since the frame before; all of the picture for
   // the first frame and a change of colours.
+  const bool whole = !anyshown || pendingpal != shownpal;
   int x0 = rect[0], y0 = rect[1], x1 = rect[2], y1 = rect[3];
-  if (!anyshown || pendingpal != shownpal) x0 = 0, y0 = 0, x1 = width - 1, y1 = height - 1;
+  if (whole) x0 = 0, y0 = 0, x1 = width - 1, y1 = height - 1;
+  const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+  // A larger frame over the one before: what did not change is transparent.
+  const bool clearing = !whole && std::size_t(w) * h > keptpixels && mask(x0, y0, w, h);
 
   // The graphic control block: the frame kept in place, for delay hundredths.
-  held.insert(held.end(), {extensionintroducer, graphiccontrollabel, 4, keepframe});
+  held.insert(held.end(), {extensionintroducer, graphiccontrollabel, 4,
+                           uint8_t(keepframe | (clearing ? transparency : 0))});
   word(held, int(delay));
-  held.insert(held.end(), {notransparent, 0});
+  held.insert(held.end(), {clearing ? uint8_t(clear) : notransparent, 0});
   // The image: where it lies, its own colours if they are not the file's, not
   // interlaced; then its pixels, coded.
   bool local = pendingpal != globalpal;
   held.push_back(imageseparator);
-  for (int v : {x0, y0, x1 - x0 + 1, y1 - y0 + 1}) word(held, v);
+  for (int v : {x0, y0, w, h}) word(held, v);
   held.push_back(local ? uint8_t(colourtableflag | (colourbits - 1)) : 0);
   if (local) colourtable(held, pendingpal);
   held.push_back(lzwencoder::codesize);
-  code(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+  if (clearing)
+    lzw.encode(masked.data(), w, w, h, held);
+  else
+    code(x0, y0, w, h);
   if (held.size() >= flushbytes && !flush()) return fail(why);
   shownpal = pendingpal;
   anyshown = true;
@@ -276,9 +342,74 @@ bool gifrecorder::writepending(double until, std::string& why) {
   return true;
 }
 
+// The pixels of now (rows stride apart), with those whose colour is that of
+// before as clear (of a colour 0..15), into out (w x h, rows of both w apart):
+// false if a pixel that changed has that colour. Eight at a time: a byte's
+// colour bits that differ, plus 0x7F, set its top bit.
+static bool clearunchanged(const uint8_t* now, std::size_t stride, const uint8_t* before, int w, int h, int clear,
+                           uint8_t* out) {
+  constexpr word64 low = 0x0F0F0F0F0F0F0F0Fu, carry = 0x7F7F7F7F7F7F7F7Fu, top = 0x8080808080808080u;
+  const word64 clears = 0x0101010101010101u * word64(clear);
+  word64 bad = 0;
+#if defined(__GNUC__)
+  // Sixteen at a time where the compiler has vectors of bytes: a compare gives
+  // 0xFF where it holds.
+  using bytes16 = uint8_t __attribute__((vector_size(16)));
+  const bytes16 low16 = bytes16{} + 15, clear16 = bytes16{} + uint8_t(clear);
+  bytes16 bad16{};
+#endif
+  for (int y = 0; y < h; ++y, now += stride, before += w, out += w) {
+    int x = 0;
+#if defined(__GNUC__)
+    for (; x + 16 <= w; x += 16) {
+      bytes16 a, b;
+      std::memcpy(&a, now + x, 16);
+      std::memcpy(&b, before + x, 16);
+      bytes16 changed = bytes16(((a ^ b) & low16) != bytes16{});
+      bad16 |= changed & bytes16((a & low16) == clear16);
+      bytes16 v = (a & changed) | (clear16 & ~changed);
+      std::memcpy(out + x, &v, 16);
+    }
+#endif
+    if constexpr (std::endian::native == std::endian::little)
+      for (; x + 8 <= w; x += 8) {
+        word64 a = loaded(now + x), changed = (((a ^ loaded(before + x)) & low) + carry) & top;
+        word64 keep = (changed >> 7) * 0xFF;  // 0xFF in each byte that changed
+        bad |= changed & ~((((a ^ clears) & low) + carry) & top);
+        word64 v = (a & keep) | (clears & ~keep);
+        std::memcpy(out + x, &v, 8);
+      }
+    for (; x < w; ++x) {
+      bool changed = ((now[x] ^ before[x]) & 15) != 0;
+      bad |= changed && (now[x] & 15) == clear;
+      out[x] = changed ? now[x] : uint8_t(clear);
+    }
+  }
+#if defined(__GNUC__)
+  for (int k = 0; k < 16; ++k) bad |= bad16[k];
+#endif
+  return bad == 0;
+}
+
+bool gifrecorder::mask(int x0, int y0, int w, int h) {
+  const uint8_t* now = &pending[std::size_t(y0) * width + x0];
+  masked.resize(std::size_t(w) * h);
+  if (clearunchanged(now, std::size_t(width), under.data(), w, h, clear, masked.data())) return true;
+  // The colour of the frame before is one that changed now: another that none has.
+  uint32_t used = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t p = now[std::size_t(y) * width + x];
+      if ((p ^ under[std::size_t(y) * w + x]) & 15) used |= 1u << (p & 15);
+    }
+  if (used == 0xFFFF) return false;
+  clear = 31 - std::countl_zero(~used & 0xFFFFu);
+  return clearunchanged(now, std::size_t(width), under.data(), w, h, clear, masked.data());
+}
+
 // A hash of the pixels of a rectangle, quick rather than strong (a frame found
 // with it is compared whole): of each row its first and last eight bytes (or
-// its bytes, if fewer), rotated in.
+// four, or its bytes, if fewer), rotated in.
 static uint64_t pixelhash(const uint8_t* at, std::size_t stride, int w, int h) {
   constexpr uint64_t prime = 1099511628211u;  // FNV's, to spread the bits at the end
   uint64_t hash = uint64_t(w) << 32 | uint32_t(h);
@@ -286,6 +417,9 @@ static uint64_t pixelhash(const uint8_t* at, std::size_t stride, int w, int h) {
     if (w >= 8) {
       hash = std::rotl(hash, 7) ^ loaded(at);
       hash = std::rotl(hash, 7) ^ loaded(at + w - 8);
+    } else if (w >= 4) {
+      hash = std::rotl(hash, 7) ^ loaded32(at);
+      hash = std::rotl(hash, 7) ^ loaded32(at + w - 4);
     } else {
       for (int x = 0; x < w; ++x) hash = std::rotl(hash, 5) ^ at[x];
     }
@@ -302,11 +436,11 @@ void gifrecorder::code(int x0, int y0, int w, int h) {
   auto same = [&](const codedframe& f) {
     if (f.hash != hash || f.rect != rect) return false;
     for (int y = 0; y < h; ++y)
-      if (leftmost(&f.pixels[std::size_t(y) * w], at + std::size_t(y) * width, w) != w) return false;
+      if (!samebytes(&f.pixels[std::size_t(y) * w], at + std::size_t(y) * width, w)) return false;
     return true;
   };
-  for (codedframe& f : kept)
-    if (same(f)) {
+  for (auto [k, end] = keptby.equal_range(hash); k != end; ++k)
+    if (codedframe& f = kept[k->second]; same(f)) {
       held.insert(held.end(), f.coded.begin(), f.coded.end());
       f.used = ++uses;
       return;
@@ -315,7 +449,16 @@ void gifrecorder::code(int x0, int y0, int w, int h) {
   lzw.encode(at, width, w, h, held);
   // Kept in place of the one unused longest.
   if (kept.size() < keptframes) kept.emplace_back();
-  codedframe& f = *std::min_element(kept.begin(), kept.end(), [](auto& a, auto& b) { return a.used < b.used; });
+  auto oldest = std::min_element(kept.begin(), kept.end(), [](auto& a, auto& b) { return a.used < b.used; });
+  const std::size_t i = std::size_t(oldest - kept.begin());
+  codedframe& f = *oldest;
+  if (f.used != 0)
+    for (auto [k, end] = keptby.equal_range(f.hash); k != end; ++k)
+      if (k->second == i) {
+        keptby.erase(k);
+        break;
+      }
+  keptby.emplace(hash, i);
   f.rect = rect, f.hash = hash, f.used = ++uses;
   f.pixels.resize(n);
   for (int y = 0; y < h; ++y) std::memcpy(&f.pixels[std::size_t(y) * w], at + std::size_t(y) * width, std::size_t(w));

@@ -19,6 +19,10 @@
 // - the coded pixels of the last keptframes small frames are kept: a frame
 //   equal to one of them, in the same place, takes its bytes again (the search
 //   draws one state, then another, then the first again).
+// - in a larger frame (a line moved over a plot) the pixels that did not change
+//   are transparent, so they make long runs: the transparent colour is one
+//   that no changed pixel of the frame has (the one of the frame before while
+//   it will do); if the changed pixels have all 16, the frame is as it is.
 // - a device or a pipe already there is written in place (a pipe only while a
 //   reader holds it open).
 // The picture size is the first frame's; a later frame of another size is cut
@@ -27,6 +31,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "device/capture/lzw.h"
@@ -79,10 +84,17 @@ class gifrecorder {
     uint64_t used = 0;          // when it was last written
     std::vector<uint8_t> pixels, coded;
   };
-  static constexpr std::size_t keptframes = 64, keptpixels = 4096;
+  static constexpr std::size_t keptframes = 256, keptpixels = 4096;
   std::vector<codedframe> kept;
+  std::unordered_multimap<uint64_t, std::size_t> keptby;  // the places in kept of each hash
   uint64_t uses = 0;
   void code(int x0, int y0, int w, int h);  // the pixels of pending there, coded, into held
+  // The pixels of pending there with those equal in under as clear, into
+  // masked; false if no colour will do for clear.
+  bool mask(int x0, int y0, int w, int h);
+  std::vector<uint8_t> under;   // what the newest present's rectangle covers of the one before (if larger)
+  std::vector<uint8_t> masked;  // a frame's pixels, the unchanged ones clear
+  int clear = 15;               // the transparent colour of the frame before, tried first
   std::string path, temp;
   int width = 0, height = 0;
   std::vector<uint8_t> pending;         // the newest present

@@ -17,11 +17,13 @@
 // a string is one look-up; only the strings a picture added are forgotten after it.
 // A run of one colour goes by strings, not pixel by pixel: the strings of that
 // colour alone in the table are those of lengths 1..m, kept in order, so the
-// coder knows at once how far one reaches into the run.
+// coder knows at once how far one reaches into the run, also when the string
+// of that colour goes on into the next row.
 #pragma once
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class lzwencoder {
@@ -40,11 +42,15 @@ class lzwencoder {
   void restart();
 
   // [code * 16 + pixel]: the code of that string and pixel, times 16 (where its
-  // own strings begin), 0 none.
-  std::vector<uint16_t> next;
+  // own strings begin), 0 none; a code's own 16 are cleared as it is given out.
+  // The tables and the bytes are left as they come (only what is used of them
+  // is ever written, and the pages that are never written never get memory).
+  std::unique_ptr<uint16_t[]> next;
   int nextcode = 0;            // the code the next new string gets
   int width = 0;               // bits a code is written in now
   // runs[(k - 1) * 16 + p]: the code of p repeated k times, for k = 1..runlength[p].
-  std::vector<uint16_t> runs;
+  std::unique_ptr<uint16_t[]> runs;
   std::array<int, colours> runlength{};
+  std::unique_ptr<uint8_t[]> bytes;  // the coded picture, before it is appended
+  std::size_t room = 0;              // bytes of it
 };

@@ -14,11 +14,11 @@
 #include "device/screen/textfont.h"
 
 static gifrecorder recorder;
-static double (*clock)() = nullptr;
+static double (*paceclock)() = nullptr;
 static std::vector<uint8_t> cells;  // text mode drawn as attribute bytes
 
-void recordclock(double (*seconds)()) { clock = seconds; }
-static double now() { return clock ? clock() : 0; }
+void recordclock(double (*seconds)()) { paceclock = seconds; }
+static double now() { return paceclock ? paceclock() : 0; }
 
 bool recording() { return recorder.recording(); }
 

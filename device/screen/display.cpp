@@ -275,12 +275,23 @@ static long pixelcoord(double v) {
 #endif
 }
 
+// Pixels from..to of row y (on the screen) drawn on the page shown: counted in
+// the account of the change, as they are.
+static void counted(long y, long from, long to) {
+  screen.changedtop = std::min(screen.changedtop, int(y));
+  screen.changedbottom = std::max(screen.changedbottom, int(y));
+  screen.changedleft[y] = std::min(screen.changedleft[y], int16_t(from));
+  screen.changedright[y] = std::max(screen.changedright[y], int16_t(to));
+}
+
 // Bresenham walk along the major axis from the end with the smaller x, both ends
 // included. Step k of the walk (k = 0 at the first end) lies m = (2 d k + D - 1)
 // div 2D minor steps away, D and d the major and minor extents, with the error
 // term 2 d (k + 1) - D - 2 D m: so the walk can start at the first step that
 // reaches the screen and stop after the last one, and a clipped line keeps
-// exactly the pixels of the whole line.
+// exactly the pixels of the whole line. Counting, each row's own pixels are
+// counted as changed (a line's box would count far more).
+template <bool counting>
 static void walkline(long x1, long y1, long x2, long y2, uint8_t a) {
   if (x1 > x2 || (x1 == x2 && y1 > y2)) {
     std::swap(x1, x2);
@@ -295,21 +306,30 @@ static void walkline(long x1, long y1, long x2, long y2, uint8_t a) {
     // m is 0 at the first end (2 d k + D - 1 < 2 D for k = 0).
     long m = k0 == 0 ? 0 : (2 * dy * k0 + dx - 1) / (2 * dx);
     long e = 2 * dy * (k0 + 1) - dx - 2 * dx * m, y = y1 + sy * m;
+    long from = x1 + k0;  // where the row of y begins
     for (long x = x1 + k0; x <= x1 + k1; ++x) {  // every x on the screen: only y can leave it
       if (y >= 0 && y <= last) page[y * 640 + x] = a;
       if (e > 0) {
+        if constexpr (counting)
+          if (y >= 0 && y <= last) counted(y, from, x);
+        from = x + 1;
         y += sy;
         e -= 2 * dx;
       }
       e += 2 * dy;
     }
+    if constexpr (counting)
+      if (y >= 0 && y <= last && from <= x1 + k1) counted(y, from, x1 + k1);
   } else {
     long k0 = std::max(0L, sy > 0 ? -y1 : y1 - last), k1 = std::min(dy, sy > 0 ? last - y1 : y1);
     if (k0 > k1) return;
     long m = k0 == 0 ? 0 : (2 * dx * k0 + dy - 1) / (2 * dy);
     long e = 2 * dx * (k0 + 1) - dy - 2 * dy * m, x = x1 + m;
     for (long i = k0, y = y1 + sy * k0; i <= k1; ++i, y += sy) {  // every y on the screen
-      if (x >= 0 && x < 640) page[y * 640 + x] = a;
+      if (x >= 0 && x < 640) {
+        page[y * 640 + x] = a;
+        if constexpr (counting) counted(y, x, x);
+      }
       if (e > 0) {
         ++x;
         e -= 2 * dy;
@@ -322,9 +342,13 @@ static void walkline(long x1, long y1, long x2, long y2, uint8_t a) {
 void drawline(double x1, double y1, double x2, double y2, int colour, int) {
   if (!graphics()) illegal();
   long xa = pixelcoord(x1), ya = pixelcoord(y1), xb = pixelcoord(x2), yb = pixelcoord(y2);
-  walkline(xa, ya, xb, yb, attribute(colour));
-  touched(int(std::clamp(std::min(ya, yb), -1L, 480L)), int(std::clamp(std::max(ya, yb), -1L, 480L)),
-          int(std::clamp(std::min(xa, xb), -1L, 640L)), int(std::clamp(std::max(xa, xb), -1L, 640L)));
+  // As touched() would, less the box: the line counts its own pixels.
+  const bool shown = screen.active == screen.visible;
+  if (shown && screen.tracking)
+    walkline<true>(xa, ya, xb, yb, attribute(colour));
+  else
+    walkline<false>(xa, ya, xb, yb, attribute(colour));
+  if (shown) ++screen.generation;
 }
 
 static void hline(int x1, int x2, int y, uint8_t a) {
@@ -500,6 +524,37 @@ static void putglyph(uint8_t* dst, const uint8_t* rows, int count, int repeat, u
   }
 }
 
+// As putglyph, for the account of the change: the bits of the pixels that
+// changed (0: none). The rows shown repeat times each, 1 or 2 as the fonts
+// have it (0: any other, given).
+template <int action, int repeats>
+static uint64_t putglyphchanged(uint8_t* dst, const uint8_t* rows, int count, int repeat, uint64_t ink,
+                                uint64_t planemask) {
+  if constexpr (repeats != 0) repeat = repeats;
+  uint64_t changed = 0;
+  for (int r = 0; r < count; ++r) {
+    const uint64_t bits = spread.word[rows[r]] * ink;
+    for (int k = 0; k < repeat; ++k, dst += 640) {
+      uint64_t was, page;
+      std::memcpy(&was, dst, 8);
+      page = combine<action>(was, bits, planemask);
+      std::memcpy(dst, &page, 8);
+      changed |= page ^ was;
+    }
+  }
+  return changed;
+}
+
+template <int action>
+static uint64_t putglyphchanged(uint8_t* dst, const uint8_t* rows, int count, int repeat, uint64_t ink,
+                                uint64_t planemask) {
+  switch (repeat) {
+    case 1: return putglyphchanged<action, 1>(dst, rows, count, repeat, ink, planemask);
+    case 2: return putglyphchanged<action, 2>(dst, rows, count, repeat, ink, planemask);
+    default: return putglyphchanged<action, 0>(dst, rows, count, repeat, ink, planemask);
+  }
+}
+
 void glyphput(int x, int y, const uint8_t* rows, int count, int repeat, int ink, int action) {
   const int h = count * repeat;
   if (!graphics() || action < 0 || action > 4) illegal();
@@ -509,12 +564,29 @@ void glyphput(int x, int y, const uint8_t* rows, int count, int repeat, int ink,
   const uint64_t planemask = one ? 0x0101010101010101u : 0x0F0F0F0F0F0F0F0Fu;
   const uint64_t in = static_cast<uint64_t>(ink & (one ? 1 : 15));
   uint8_t* dst = activepage() + y * 640 + x;
-  switch (action) {
-    case 0: putglyph<0>(dst, rows, count, repeat, in, planemask); break;
-    case 1: putglyph<1>(dst, rows, count, repeat, in, planemask); break;
-    case 2: putglyph<2>(dst, rows, count, repeat, in, planemask); break;
-    case 3: putglyph<3>(dst, rows, count, repeat, in, planemask); break;
-    default: putglyph<4>(dst, rows, count, repeat, in, planemask); break;
+  if (screen.tracking && screen.active == screen.visible) {
+    // Text is mostly drawn again as it was: a glyph that changed nothing
+    // counts nothing.
+    uint64_t changed;
+    switch (action) {
+      case 0: changed = putglyphchanged<0>(dst, rows, count, repeat, in, planemask); break;
+      case 1: changed = putglyphchanged<1>(dst, rows, count, repeat, in, planemask); break;
+      case 2: changed = putglyphchanged<2>(dst, rows, count, repeat, in, planemask); break;
+      case 3: changed = putglyphchanged<3>(dst, rows, count, repeat, in, planemask); break;
+      default: changed = putglyphchanged<4>(dst, rows, count, repeat, in, planemask); break;
+    }
+    if (changed == 0) {  // shown again as it was
+      ++screen.generation;
+      return;
+    }
+  } else {
+    switch (action) {
+      case 0: putglyph<0>(dst, rows, count, repeat, in, planemask); break;
+      case 1: putglyph<1>(dst, rows, count, repeat, in, planemask); break;
+      case 2: putglyph<2>(dst, rows, count, repeat, in, planemask); break;
+      case 3: putglyph<3>(dst, rows, count, repeat, in, planemask); break;
+      default: putglyph<4>(dst, rows, count, repeat, in, planemask); break;
+    }
   }
   touched(y, y + h - 1, x, x + 7);
 }
