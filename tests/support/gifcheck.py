@@ -6,8 +6,12 @@
   gifcheck.py GIF at K PACE PNG        the frame shown at present K (0 the first) of a
                                        headless recording at PACE, present k at k/PACE,
                                        equals the PNG
+  gifcheck.py GIF transparent          how many frames have a transparent colour
+  gifcheck.py GIF digests              each frame, composed, as the SHA-256 of its RGB
+                                       bytes, a line each
 Exit status 0 when the check holds; 1 with a line saying why.
 """
+import hashlib
 import sys
 
 from PIL import Image
@@ -19,6 +23,32 @@ def frames(path):
     for i in range(im.n_frames):
         im.seek(i)
         out.append((im.convert("RGB"), im.info.get("duration", 0) // 10))
+    return out
+
+
+def controls(path):
+    """The packed bytes of the file's graphic control blocks, in order."""
+    data = open(path, "rb").read()
+    flags = data[10]
+    at = 13 + (3 << ((flags & 7) + 1) if flags & 0x80 else 0)
+
+    def blocks(at):  # past a run of sub-blocks
+        while data[at]:
+            at += data[at] + 1
+        return at + 1
+
+    out = []
+    while at < len(data) and data[at] != 0x3B:
+        if data[at] == 0x21:
+            if data[at + 1] == 0xF9:
+                out.append(data[at + 3])
+            at = blocks(at + 2)
+        elif data[at] == 0x2C:
+            packed = data[at + 9]
+            at += 10 + (3 << ((packed & 7) + 1) if packed & 0x80 else 0)
+            at = blocks(at + 1)  # past the code size
+        else:
+            sys.exit(f"not a block at byte {at}")
     return out
 
 
@@ -50,6 +80,11 @@ def main():
                 same(f, png, f"present {k} (frame {j})")
                 return
             start += d
+    elif what == "transparent":
+        print(sum(1 for flags in controls(path) if flags & 1))
+    elif what == "digests":
+        for f, _ in fr:
+            print(hashlib.sha256(f.tobytes()).hexdigest())
     else:
         sys.exit("unknown check " + what)
 
