@@ -497,21 +497,27 @@ void keepbase(int i) {
 
 }  // namespace
 
-// The value of the point Y, worked out by the caller: counted, shown, then one
-// poll of the keyboard. Esc ends the program; false: another key asks to abandon
-// the search. Ctrl+Break and the interrupt signals are taken here too, after
-// every evaluation: a search may run long. Most polls find nothing to do, as
-// pollquiet tells inline.
-static bool evaluated(double value) {
-  count = count + 1;
-  F = value;
-  showTrial(Y, N, value);
-  if (pollquiet()) return true;
+// The whole poll of the keyboard after an evaluation, where pollquiet cannot
+// tell it has nothing to do. Esc ends the program; false: another key asks to
+// abandon the search. Ctrl+Break and the interrupt signals are taken here too,
+// after every evaluation: a search may run long.
+[[gnu::noinline]] static bool polled() {
   std::string key = keypoll();
   breakcheck();
   if (key.empty()) return true;
   if (key == keytext(keyesc)) progend();
   return false;
+}
+
+// The value of the point Y, worked out by the caller: counted, handed to the
+// display where it may draw it (showcalled tells inline), then one poll of the
+// keyboard (see polled); most polls find nothing to do, as pollquiet tells inline.
+static inline bool evaluated(double value) {
+  count = count + 1;
+  F = value;
+  if (showcalled(value)) showTrial(Y, N, value);
+  if (pollquiet()) return true;
+  return polled();
 }
 
 // The trial of lane l evaluated. One that fails as it is (see plan) is
@@ -624,6 +630,7 @@ searchend hookeJeeves() {
   // A broken line needs two nodes: with one there is no interval to divide by.
   if (N < 2) return searchend::abandoned;
   reciprocalset();
+  showStart();
   if (!evaluated(rebase())) return searchend::abandoned;  // Y is B
   FB = F;
   patternMade = 0;
