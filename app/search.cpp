@@ -366,24 +366,27 @@ void walkpair(int i) {
 // and works the whole sums of the trials expected to be taken side by side, in
 // one walk up the intervals (their chains share the base's terms, which no move
 // before theirs has changed). The run is then gone through move by move; a
-// move that ends otherwise than planned ends the run there.
+// move that ends otherwise than planned ends the run there. A run may end with
+// node N: its trials change the far ring, so neither fails as it is, and
+// their sums are whole at once; the plus trial is planned as taken.
 constexpr int planmost = 24, chainmost = 8;
 trial planned[planmost][2];
 int plannedend[planmost];  // the ending each planned move is expected to have
 
-// Plans the nodes from i on (2 <= i < N); returns how many (0: none can be).
+// Plans the nodes from i on (2 <= i <= N); returns how many (0: none can be).
 int plan(int i) {
   const int n = N;
   if (negatives > 0 || B[1] < 0) return 0;
-  const double ends = endsof(B[1], B[n]);  // no planned move changes node 1 or node N
+  const double ends = endsof(B[1], B[n]);  // no planned move before node N changes an end
   double before = B[i - 1];  // B(i - 1) as the moves before leave it
   // The base's running sums at intervals i - 1 .. i + 2 as the moves before leave them.
-  double p[4] = {partial[i - 1], partial[i], partial[i + 1], 0};
+  double p[4] = {partial[i - 1], partial[i], i < n ? partial[i + 1] : 0, 0};
   const double* tk = term.data();
   double chainsum[chainmost];
   int chainfrom[chainmost], chainof[chainmost];
   int chains = 0, count = 0;
-  for (int j = i; j < n && count < planmost && chains < chainmost; ++j, ++count) {
+  int j = i;
+  for (; j < n && count < planmost && chains < chainmost; ++j, ++count) {
     const lanepair v = {B[j] + H, B[j] - H};
     if (v[0] < 0 || v[1] < 0) break;  // the penalty's path: not planned
     const lanepair ahead = {before, before}, after = {B[j + 1], B[j + 1]};
@@ -426,6 +429,24 @@ int plan(int i) {
     p[0] = p[1];
     p[1] = p[2];
     p[2] = p[3];
+  }
+  if (count < planmost && chains < chainmost && j == n) {
+    // Node N: the far ring with each trial; the sums end with its interval.
+    const lanepair v = {B[n] + H, B[n] - H};
+    if (v[0] >= 0 && v[1] >= 0) {
+      const lanepair into = cones(lanepair{before, before}, v);
+      for (int l = 0; l < 2; ++l) {
+        trial& t = planned[count][l];
+        t.node = n;
+        t.ordinate = v[l];
+        t.ends = endsof(B[1], v[l]);
+        t.newterm[0] = into[l];
+        t.sum = t.at[0] = t.newterm[0] + p[0];
+        t.fails = false;
+        t.summed = true;
+      }
+      plannedend[count++] = 1;
+    }
   }
   if (chains > 0) {
     // Each chain adds the base's terms from its own interval on; before it, a
@@ -471,15 +492,17 @@ double valueof(int l) {
 
 // The trial of lane l becomes the base; the caller sets B of its node. The
 // running sums go as far as the next walk needs them. A planned trial changes
-// the terms of intervals node and node + 1, and no ordinate is below the axis.
+// the terms of intervals node and node + 1 (node N: its own alone), and no
+// ordinate is below the axis.
 template <bool planned>
 void accept(int l) {
   const trial& t = walked[l];
   if (planned) {
     const int j = t.node;
     term[j] = t.newterm[0];
-    term[j + 1] = t.newterm[1];
     partial[j] = t.at[0];
+    if (j == N) return;
+    term[j + 1] = t.newterm[1];
     partial[j + 1] = t.at[1];
     if (j + 2 <= N) partial[j + 2] = t.at[2];
     return;
@@ -570,7 +593,7 @@ const int pairfrom = 24;  // at least this many intervals after the first node o
 
 static bool sweep() {
   for (int16_t i = 1; i <= N;) {
-    const int ahead = i >= 2 && i < N && showsnone(FB) ? plan(i) : 0;
+    const int ahead = i >= 2 && showsnone(FB) ? plan(i) : 0;
     if (ahead > 0) {
       for (int k = 0; k < ahead; ++k, ++i) {
         walked = planned[k];
