@@ -5,11 +5,16 @@
 // single 1E+37 widened to double (9.999999933815813E+36).
 #include "app/search.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define SEARCH_AVX 1  // a form of the cones ahead four to a register, where the processor has it
 #endif
 
 #include "app/display.h"
@@ -19,6 +24,8 @@
 #include "device/keys/keycodes.h"
 
 static const double penalty = double(1e37f);
+
+bool searchwide = true;
 
 // The lateral area of the cone of interval k between ordinates a = Y(k - 1) and
 // b = Y(k), in units of pi * X1 / M.
@@ -373,6 +380,58 @@ constexpr int planmost = 24, chainmost = 8;
 trial planned[planmost][2];
 int plannedend[planmost];  // the ending each planned move is expected to have
 
+#if SEARCH_AVX
+// Where the processor has AVX, the cones a planned node's trials may need are
+// worked out four to a register before the run's endings are known, so that
+// no square root waits for the move before: for the node c of the run (node
+// j = i + c < N), its plus and minus trial's cones of interval j after each
+// way the move on node j - 1 may end (lanes 0, 1: B(j - 1) kept; 4, 5:
+// B(j - 1) + H taken; 6, 7: B(j - 1) - H taken; the run's first node has
+// only the first, node i - 1 being done), and of interval j + 1 (lanes 2, 3).
+// Lane by lane they are the operations of cones. Without AVX the twice as
+// many square roots cost more than the wait: plan works the two it needs.
+typedef double quad __attribute__((vector_size(32)));
+constexpr int aheadblock = 8;  // nodes worked out at a time, as the run gets to them
+double ahead[planmost][8];
+
+[[gnu::target("avx"), gnu::always_inline]] inline quad cones4(quad a, quad b, quad m, quad r, quad x1, bool exact) {
+  const quad one = {1, 1, 1, 1};
+  quad t = (b - a) * m;
+  if (exact)
+    t = t * r;
+  else
+    t = t / x1;
+  return quad(_mm256_sqrt_pd(__m256d(t * t + one))) * (b + a);
+}
+
+// The cones ahead of the run from node i, for its nodes from..to - 1.
+[[gnu::target("avx")]] void conesahead(int i, int from, int to) {
+  const double* b = B.data();
+  const double h = H, m = M;
+  const quad mm = {m, m, m, m};
+  const quad r = {reciprocal, reciprocal, reciprocal, reciprocal}, x1 = {X1, X1, X1, X1};
+  const bool exact = reciprocalexact;
+  for (int j = from; j < to; ++j) {
+    double* c = ahead[j - i];
+    const double v0 = b[j] + h, v1 = b[j] - h, before = b[j - 1], after = b[j + 1];
+    const quad first = cones4(quad{before, before, v0, v1}, quad{v0, v1, after, after}, mm, r, x1, exact);
+    _mm256_storeu_pd(c, __m256d(first));
+    if (j == i) continue;
+    const double plus = before + h, minus = before - h;
+    const quad moved = cones4(quad{plus, plus, minus, minus}, quad{v0, v1, v0, v1}, mm, r, x1, exact);
+    _mm256_storeu_pd(c + 4, __m256d(moved));
+  }
+}
+
+bool avxsupported() {
+  __builtin_cpu_init();  // this may run before the library's own start
+  return __builtin_cpu_supports("avx");
+}
+const bool haveavx = avxsupported();
+#else
+const bool haveavx = false;
+#endif
+
 // Plans the nodes from i on (2 <= i <= N); returns how many (0: none can be).
 int plan(int i) {
   const int n = N;
@@ -385,12 +444,32 @@ int plan(int i) {
   double chainsum[chainmost];
   int chainfrom[chainmost], chainof[chainmost];
   int chains = 0, count = 0;
+#if SEARCH_AVX
+  const bool wide = haveavx && searchwide;
+  int worked = 0, previous = 0;  // nodes whose cones are ahead; the ending of the move before
+#endif
   int j = i;
   for (; j < n && count < planmost && chains < chainmost; ++j, ++count) {
     const lanepair v = {B[j] + H, B[j] - H};
     if (v[0] < 0 || v[1] < 0) break;  // the penalty's path: not planned
-    const lanepair ahead = {before, before}, after = {B[j + 1], B[j + 1]};
-    const lanepair into = cones(ahead, v), outof = cones(v, after);
+    lanepair into, outof;
+#if SEARCH_AVX
+    if (wide) {
+      if (count == worked) {
+        const int to = std::min(std::min(j + aheadblock, n), i + planmost);
+        conesahead(i, j, to);
+        worked += to - j;
+      }
+      const double* c = ahead[count];
+      const double* in = previous == 0 ? c : c + 2 + 2 * previous;
+      into = lanepair{in[0], in[1]};
+      outof = lanepair{c[2], c[3]};
+    } else
+#endif
+    {
+      into = cones(lanepair{before, before}, v);
+      outof = cones(v, lanepair{B[j + 1], B[j + 1]});
+    }
     int ending = 0;
     for (int l = 0; l < 2; ++l) {
       trial& t = planned[count][l];
@@ -415,6 +494,9 @@ int plan(int i) {
       }
     }
     plannedend[count] = ending;
+#if SEARCH_AVX
+    previous = ending;
+#endif
     if (ending > 0) {
       const trial& t = planned[count][ending - 1];
       before = t.ordinate;

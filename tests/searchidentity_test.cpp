@@ -152,9 +152,11 @@ TEST_P(seeded, cases) {
     s.x1 = g.spread(1E-3, 1E3);
     s.y1 = g.spread(1E-3, 1E3);
     s.shape = int16_t(c & 1);
+    searchwide = c % 3 != 2;  // a third of the cases with the cones two to a register
     for (s.replay = 0; s.replay <= 1; ++s.replay)
       if (!same(s, 3000, seen)) ++failures;
   }
+  searchwide = true;
   std::printf("%d cases: %d converged, %d reached the penalty, %lld evaluations\n", cases,
               seen.converged, seen.penalty, (long long)seen.evaluations);
   EXPECT_GT(seen.converged, 2 * cases / 3);  // every case is counted once in each way
@@ -176,9 +178,11 @@ TEST(searchidentity, extremecases) {
     s.x1 = hugex ? g.spread(1E15, 1E300) : g.spread(1E-300, 1E3);
     s.y1 = hugey ? g.spread(1E15, 1E300) : g.spread(1E-300, 1E3);
     s.shape = int16_t(c & 1);
+    searchwide = c % 3 != 2;
     for (s.replay = 0; s.replay <= 1; ++s.replay)
       if (!same(s, 1500, seen)) ++failures;
   }
+  searchwide = true;
   std::printf("%d cases: %d converged, %d penalty, %d infinite, %d NaN\n", cases, seen.converged,
               seen.penalty, seen.infinite, seen.nan);
   EXPECT_GT(seen.penalty, 2 * cases / 4);  // every case is counted once in each way
