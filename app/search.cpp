@@ -186,6 +186,11 @@ void endsset(trial& t, double y1, double yn) {
   t.ends = endsof(y1, yn);
 }
 
+#if SEARCH_AVX
+int termsquads(int n);
+extern const bool haveavx;
+#endif
+
 // The base is B: all its terms and sums afresh; returns its value.
 double rebase() {
   const int n = N;
@@ -194,9 +199,12 @@ double rebase() {
     partial.assign(n + 3, 0.0);
   }
   partial[1] = 0;
-  // The cones two at a time, then their sums in order.
+  // The cones two (or four) at a time, then their sums in order.
   const double* b = B.data();
   int k = 2;
+#if SEARCH_AVX
+  if (haveavx && searchwide) k = termsquads(n);
+#endif
   for (; k + 1 <= n; k += 2) {
     const lanepair c = cones(lanepair{b[k - 1], b[k]}, lanepair{b[k], b[k + 1]});
     term[k] = c[0];
@@ -423,11 +431,27 @@ double ahead[planmost][8];
   }
 }
 
+// The base's terms four at a time from interval 2 on, as far as fours go;
+// returns the first interval left.
+[[gnu::target("avx")]] int termsquads(int n) {
+  const double* b = B.data();
+  double* t = term.data();
+  const double m = M;
+  const quad mm = {m, m, m, m};
+  const quad r = {reciprocal, reciprocal, reciprocal, reciprocal}, x1 = {X1, X1, X1, X1};
+  int k = 2;
+  for (; k + 3 <= n; k += 4) {
+    const quad a = quad(_mm256_loadu_pd(b + k - 1)), z = quad(_mm256_loadu_pd(b + k));
+    _mm256_storeu_pd(t + k, __m256d(cones4(a, z, mm, r, x1, reciprocalexact)));
+  }
+  return k;
+}
+
 bool avxsupported() {
   __builtin_cpu_init();  // this may run before the library's own start
   return __builtin_cpu_supports("avx");
 }
-const bool haveavx = avxsupported();
+extern const bool haveavx = avxsupported();
 #else
 const bool haveavx = false;
 #endif
