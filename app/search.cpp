@@ -69,6 +69,44 @@ static inline lanepair cones(lanepair a, lanepair b) {
   return sqrt2(t * t + one) * (b + a);
 }
 
+#if SEARCH_AVX
+// Four cones at once, where the processor has AVX (haveavx): lane by lane the
+// operations of cone again.
+typedef double quad __attribute__((vector_size(32)));
+
+// M, the reciprocal of X1 and X1 four times, as cones reads them.
+struct quadconstants {
+  quad m, r, x1;
+  bool exact;
+};
+
+[[gnu::target("avx"), gnu::always_inline]] inline quadconstants quadsnow() {
+  const double m = M, r = reciprocal, x1 = X1;
+  quadconstants q;
+  q.m = quad{m, m, m, m};
+  q.r = quad{r, r, r, r};
+  q.x1 = quad{x1, x1, x1, x1};
+  q.exact = reciprocalexact;
+  return q;
+}
+
+[[gnu::target("avx"), gnu::always_inline]] inline quad cones4(quad a, quad b, const quadconstants& q) {
+  const quad one = {1, 1, 1, 1};
+  quad t = (b - a) * q.m;
+  if (q.exact)
+    t = t * q.r;
+  else
+    t = t / q.x1;
+  return quad(_mm256_sqrt_pd(__m256d(t * t + one))) * (b + a);
+}
+
+static bool avxsupported() {
+  __builtin_cpu_init();  // this may run before the library's own start
+  return __builtin_cpu_supports("avx");
+}
+static const bool haveavx = avxsupported();
+#endif
+
 // The functional from its parts: end ordinates y1 and yn, the sum s of the cones,
 // and whether an ordinate of nodes 2..N is negative (s becomes the penalty). The
 // two end rings, then the cones between the nodes.
@@ -187,8 +225,19 @@ void endsset(trial& t, double y1, double yn) {
 }
 
 #if SEARCH_AVX
-int termsquads(int n);
-extern const bool haveavx;
+// The base's terms four at a time from interval 2 on, as far as fours go;
+// returns the first interval left.
+[[gnu::target("avx")]] int termsquads(int n) {
+  const double* b = B.data();
+  double* t = term.data();
+  const quadconstants q = quadsnow();
+  int k = 2;
+  for (; k + 3 <= n; k += 4) {
+    const quad a = quad(_mm256_loadu_pd(b + k - 1)), z = quad(_mm256_loadu_pd(b + k));
+    _mm256_storeu_pd(t + k, __m256d(cones4(a, z, q)));
+  }
+  return k;
+}
 #endif
 
 // The base is B: all its terms and sums afresh; returns its value.
@@ -396,64 +445,28 @@ int plannedend[planmost];  // the ending each planned move is expected to have
 // way the move on node j - 1 may end (lanes 0, 1: B(j - 1) kept; 4, 5:
 // B(j - 1) + H taken; 6, 7: B(j - 1) - H taken; the run's first node has
 // only the first, node i - 1 being done), and of interval j + 1 (lanes 2, 3).
-// Lane by lane they are the operations of cones. Without AVX the twice as
-// many square roots cost more than the wait: plan works the two it needs.
-typedef double quad __attribute__((vector_size(32)));
+// Without AVX the twice as many square roots cost more than the wait: plan
+// works the two it needs.
 constexpr int aheadblock = 8;  // nodes worked out at a time, as the run gets to them
 double ahead[planmost][8];
-
-[[gnu::target("avx"), gnu::always_inline]] inline quad cones4(quad a, quad b, quad m, quad r, quad x1, bool exact) {
-  const quad one = {1, 1, 1, 1};
-  quad t = (b - a) * m;
-  if (exact)
-    t = t * r;
-  else
-    t = t / x1;
-  return quad(_mm256_sqrt_pd(__m256d(t * t + one))) * (b + a);
-}
 
 // The cones ahead of the run from node i, for its nodes from..to - 1.
 [[gnu::target("avx")]] void conesahead(int i, int from, int to) {
   const double* b = B.data();
-  const double h = H, m = M;
-  const quad mm = {m, m, m, m};
-  const quad r = {reciprocal, reciprocal, reciprocal, reciprocal}, x1 = {X1, X1, X1, X1};
-  const bool exact = reciprocalexact;
+  const double h = H;
+  const quadconstants q = quadsnow();
   for (int j = from; j < to; ++j) {
     double* c = ahead[j - i];
     const double v0 = b[j] + h, v1 = b[j] - h, before = b[j - 1], after = b[j + 1];
-    const quad first = cones4(quad{before, before, v0, v1}, quad{v0, v1, after, after}, mm, r, x1, exact);
+    const quad first = cones4(quad{before, before, v0, v1}, quad{v0, v1, after, after}, q);
     _mm256_storeu_pd(c, __m256d(first));
     if (j == i) continue;
     const double plus = before + h, minus = before - h;
-    const quad moved = cones4(quad{plus, plus, minus, minus}, quad{v0, v1, v0, v1}, mm, r, x1, exact);
+    const quad moved = cones4(quad{plus, plus, minus, minus}, quad{v0, v1, v0, v1}, q);
     _mm256_storeu_pd(c + 4, __m256d(moved));
   }
 }
 
-// The base's terms four at a time from interval 2 on, as far as fours go;
-// returns the first interval left.
-[[gnu::target("avx")]] int termsquads(int n) {
-  const double* b = B.data();
-  double* t = term.data();
-  const double m = M;
-  const quad mm = {m, m, m, m};
-  const quad r = {reciprocal, reciprocal, reciprocal, reciprocal}, x1 = {X1, X1, X1, X1};
-  int k = 2;
-  for (; k + 3 <= n; k += 4) {
-    const quad a = quad(_mm256_loadu_pd(b + k - 1)), z = quad(_mm256_loadu_pd(b + k));
-    _mm256_storeu_pd(t + k, __m256d(cones4(a, z, mm, r, x1, reciprocalexact)));
-  }
-  return k;
-}
-
-bool avxsupported() {
-  __builtin_cpu_init();  // this may run before the library's own start
-  return __builtin_cpu_supports("avx");
-}
-extern const bool haveavx = avxsupported();
-#else
-const bool haveavx = false;
 #endif
 
 // Plans the nodes from i on (2 <= i <= N); returns how many (0: none can be).
