@@ -171,6 +171,13 @@ void marker(float a, float b, int16_t colour) {
 
 }  // namespace
 
+double drawbar = NAN, callbar = NAN;
+
+// The bars as pictureReady, replayAll and shownArea now have them.
+static void barsset() { drawbar = callbar = pictureReady == 1 && replayAll == 0 ? shownArea : NAN; }
+
+void showStart() { barsset(); }
+
 void showTrial(const std::vector<double>& Yv, int16_t n, double value) {
   if (pictureReady == 0) {
     setup(Yv, n);
@@ -183,6 +190,7 @@ void showTrial(const std::vector<double>& Yv, int16_t n, double value) {
     redraw(Yv, n);
   }
   pictureReady = 1;
+  barsset();
   showarea(value);
   if (hostsearchdue())
     hostsay(saying::search, "S =" + areatext(value) + (steptext.empty() ? "" : ", H =" + steptext));
@@ -193,8 +201,6 @@ void showTrial(const std::vector<double>& Yv, int16_t n, double value) {
     marker(m1, m2, bright);
   }
 }
-
-bool showsnone(double value) { return pictureReady == 1 && replayAll == 0 && value >= shownArea; }
 
 void showStep(double step) {
   steptext = numtext(static_cast<float>(step));

@@ -5,11 +5,16 @@
 // single 1E+37 widened to double (9.999999933815813E+36).
 #include "app/search.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define SEARCH_AVX 1  // a form of the cones ahead four to a register, where the processor has it
 #endif
 
 #include "app/display.h"
@@ -19,6 +24,8 @@
 #include "device/keys/keycodes.h"
 
 static const double penalty = double(1e37f);
+
+bool searchwide = true;
 
 // The lateral area of the cone of interval k between ordinates a = Y(k - 1) and
 // b = Y(k), in units of pi * X1 / M.
@@ -61,6 +68,44 @@ static inline lanepair cones(lanepair a, lanepair b) {
     t = t / lanepair{X1, X1};
   return sqrt2(t * t + one) * (b + a);
 }
+
+#if SEARCH_AVX
+// Four cones at once, where the processor has AVX (haveavx): lane by lane the
+// operations of cone again.
+typedef double quad __attribute__((vector_size(32)));
+
+// M, the reciprocal of X1 and X1 four times, as cones reads them.
+struct quadconstants {
+  quad m, r, x1;
+  bool exact;
+};
+
+[[gnu::target("avx"), gnu::always_inline]] inline quadconstants quadsnow() {
+  const double m = M, r = reciprocal, x1 = X1;
+  quadconstants q;
+  q.m = quad{m, m, m, m};
+  q.r = quad{r, r, r, r};
+  q.x1 = quad{x1, x1, x1, x1};
+  q.exact = reciprocalexact;
+  return q;
+}
+
+[[gnu::target("avx"), gnu::always_inline]] inline quad cones4(quad a, quad b, const quadconstants& q) {
+  const quad one = {1, 1, 1, 1};
+  quad t = (b - a) * q.m;
+  if (q.exact)
+    t = t * q.r;
+  else
+    t = t / q.x1;
+  return quad(_mm256_sqrt_pd(__m256d(t * t + one))) * (b + a);
+}
+
+static bool avxsupported() {
+  __builtin_cpu_init();  // this may run before the library's own start
+  return __builtin_cpu_supports("avx");
+}
+static const bool haveavx = avxsupported();
+#endif
 
 // The functional from its parts: end ordinates y1 and yn, the sum s of the cones,
 // and whether an ordinate of nodes 2..N is negative (s becomes the penalty). The
@@ -179,6 +224,22 @@ void endsset(trial& t, double y1, double yn) {
   t.ends = endsof(y1, yn);
 }
 
+#if SEARCH_AVX
+// The base's terms four at a time from interval 2 on, as far as fours go;
+// returns the first interval left.
+[[gnu::target("avx")]] int termsquads(int n) {
+  const double* b = B.data();
+  double* t = term.data();
+  const quadconstants q = quadsnow();
+  int k = 2;
+  for (; k + 3 <= n; k += 4) {
+    const quad a = quad(_mm256_loadu_pd(b + k - 1)), z = quad(_mm256_loadu_pd(b + k));
+    _mm256_storeu_pd(t + k, __m256d(cones4(a, z, q)));
+  }
+  return k;
+}
+#endif
+
 // The base is B: all its terms and sums afresh; returns its value.
 double rebase() {
   const int n = N;
@@ -187,9 +248,12 @@ double rebase() {
     partial.assign(n + 3, 0.0);
   }
   partial[1] = 0;
-  // The cones two at a time, then their sums in order.
+  // The cones two (or four) at a time, then their sums in order.
   const double* b = B.data();
   int k = 2;
+#if SEARCH_AVX
+  if (haveavx && searchwide) k = termsquads(n);
+#endif
   for (; k + 1 <= n; k += 2) {
     const lanepair c = cones(lanepair{b[k - 1], b[k]}, lanepair{b[k], b[k + 1]});
     term[k] = c[0];
@@ -366,28 +430,83 @@ void walkpair(int i) {
 // and works the whole sums of the trials expected to be taken side by side, in
 // one walk up the intervals (their chains share the base's terms, which no move
 // before theirs has changed). The run is then gone through move by move; a
-// move that ends otherwise than planned ends the run there.
+// move that ends otherwise than planned ends the run there. A run may end with
+// node N: its trials change the far ring, so neither fails as it is, and
+// their sums are whole at once; the plus trial is planned as taken.
 constexpr int planmost = 24, chainmost = 8;
 trial planned[planmost][2];
 int plannedend[planmost];  // the ending each planned move is expected to have
 
-// Plans the nodes from i on (2 <= i < N); returns how many (0: none can be).
+#if SEARCH_AVX
+// Where the processor has AVX, the cones a planned node's trials may need are
+// worked out four to a register before the run's endings are known, so that
+// no square root waits for the move before: for the node c of the run (node
+// j = i + c < N), its plus and minus trial's cones of interval j after each
+// way the move on node j - 1 may end (lanes 0, 1: B(j - 1) kept; 4, 5:
+// B(j - 1) + H taken; 6, 7: B(j - 1) - H taken; the run's first node has
+// only the first, node i - 1 being done), and of interval j + 1 (lanes 2, 3).
+// Without AVX the twice as many square roots cost more than the wait: plan
+// works the two it needs.
+constexpr int aheadblock = 8;  // nodes worked out at a time, as the run gets to them
+double ahead[planmost][8];
+
+// The cones ahead of the run from node i, for its nodes from..to - 1.
+[[gnu::target("avx")]] void conesahead(int i, int from, int to) {
+  const double* b = B.data();
+  const double h = H;
+  const quadconstants q = quadsnow();
+  for (int j = from; j < to; ++j) {
+    double* c = ahead[j - i];
+    const double v0 = b[j] + h, v1 = b[j] - h, before = b[j - 1], after = b[j + 1];
+    const quad first = cones4(quad{before, before, v0, v1}, quad{v0, v1, after, after}, q);
+    _mm256_storeu_pd(c, __m256d(first));
+    if (j == i) continue;
+    const double plus = before + h, minus = before - h;
+    const quad moved = cones4(quad{plus, plus, minus, minus}, quad{v0, v1, v0, v1}, q);
+    _mm256_storeu_pd(c + 4, __m256d(moved));
+  }
+}
+
+#endif
+
+// Plans the nodes from i on (2 <= i <= N); returns how many (0: none can be).
 int plan(int i) {
   const int n = N;
   if (negatives > 0 || B[1] < 0) return 0;
-  const double ends = endsof(B[1], B[n]);  // no planned move changes node 1 or node N
+  const double ends = endsof(B[1], B[n]);  // no planned move before node N changes an end
   double before = B[i - 1];  // B(i - 1) as the moves before leave it
   // The base's running sums at intervals i - 1 .. i + 2 as the moves before leave them.
-  double p[4] = {partial[i - 1], partial[i], partial[i + 1], 0};
+  double p[4] = {partial[i - 1], partial[i], i < n ? partial[i + 1] : 0, 0};
   const double* tk = term.data();
   double chainsum[chainmost];
   int chainfrom[chainmost], chainof[chainmost];
   int chains = 0, count = 0;
-  for (int j = i; j < n && count < planmost && chains < chainmost; ++j, ++count) {
+#if SEARCH_AVX
+  const bool wide = haveavx && searchwide;
+  int worked = 0, previous = 0;  // nodes whose cones are ahead; the ending of the move before
+#endif
+  int j = i;
+  for (; j < n && count < planmost && chains < chainmost; ++j, ++count) {
     const lanepair v = {B[j] + H, B[j] - H};
     if (v[0] < 0 || v[1] < 0) break;  // the penalty's path: not planned
-    const lanepair ahead = {before, before}, after = {B[j + 1], B[j + 1]};
-    const lanepair into = cones(ahead, v), outof = cones(v, after);
+    lanepair into, outof;
+#if SEARCH_AVX
+    if (wide) {
+      if (count == worked) {
+        const int to = std::min(std::min(j + aheadblock, n), i + planmost);
+        conesahead(i, j, to);
+        worked += to - j;
+      }
+      const double* c = ahead[count];
+      const double* in = previous == 0 ? c : c + 2 + 2 * previous;
+      into = lanepair{in[0], in[1]};
+      outof = lanepair{c[2], c[3]};
+    } else
+#endif
+    {
+      into = cones(lanepair{before, before}, v);
+      outof = cones(v, lanepair{B[j + 1], B[j + 1]});
+    }
     int ending = 0;
     for (int l = 0; l < 2; ++l) {
       trial& t = planned[count][l];
@@ -412,6 +531,9 @@ int plan(int i) {
       }
     }
     plannedend[count] = ending;
+#if SEARCH_AVX
+    previous = ending;
+#endif
     if (ending > 0) {
       const trial& t = planned[count][ending - 1];
       before = t.ordinate;
@@ -426,6 +548,24 @@ int plan(int i) {
     p[0] = p[1];
     p[1] = p[2];
     p[2] = p[3];
+  }
+  if (count < planmost && chains < chainmost && j == n) {
+    // Node N: the far ring with each trial; the sums end with its interval.
+    const lanepair v = {B[n] + H, B[n] - H};
+    if (v[0] >= 0 && v[1] >= 0) {
+      const lanepair into = cones(lanepair{before, before}, v);
+      for (int l = 0; l < 2; ++l) {
+        trial& t = planned[count][l];
+        t.node = n;
+        t.ordinate = v[l];
+        t.ends = endsof(B[1], v[l]);
+        t.newterm[0] = into[l];
+        t.sum = t.at[0] = t.newterm[0] + p[0];
+        t.fails = false;
+        t.summed = true;
+      }
+      plannedend[count++] = 1;
+    }
   }
   if (chains > 0) {
     // Each chain adds the base's terms from its own interval on; before it, a
@@ -471,15 +611,17 @@ double valueof(int l) {
 
 // The trial of lane l becomes the base; the caller sets B of its node. The
 // running sums go as far as the next walk needs them. A planned trial changes
-// the terms of intervals node and node + 1, and no ordinate is below the axis.
+// the terms of intervals node and node + 1 (node N: its own alone), and no
+// ordinate is below the axis.
 template <bool planned>
 void accept(int l) {
   const trial& t = walked[l];
   if (planned) {
     const int j = t.node;
     term[j] = t.newterm[0];
-    term[j + 1] = t.newterm[1];
     partial[j] = t.at[0];
+    if (j == N) return;
+    term[j + 1] = t.newterm[1];
     partial[j + 1] = t.at[1];
     if (j + 2 <= N) partial[j + 2] = t.at[2];
     return;
@@ -497,21 +639,27 @@ void keepbase(int i) {
 
 }  // namespace
 
-// The value of the point Y, worked out by the caller: counted, shown, then one
-// poll of the keyboard. Esc ends the program; false: another key asks to abandon
-// the search. Ctrl+Break and the interrupt signals are taken here too, after
-// every evaluation: a search may run long. Most polls find nothing to do, as
-// pollquiet tells inline.
-static bool evaluated(double value) {
-  count = count + 1;
-  F = value;
-  showTrial(Y, N, value);
-  if (pollquiet()) return true;
+// The whole poll of the keyboard after an evaluation, where pollquiet cannot
+// tell it has nothing to do. Esc ends the program; false: another key asks to
+// abandon the search. Ctrl+Break and the interrupt signals are taken here too,
+// after every evaluation: a search may run long.
+[[gnu::noinline]] static bool polled() {
   std::string key = keypoll();
   breakcheck();
   if (key.empty()) return true;
   if (key == keytext(keyesc)) progend();
   return false;
+}
+
+// The value of the point Y, worked out by the caller: counted, handed to the
+// display where it may draw it (showcalled tells inline), then one poll of the
+// keyboard (see polled); most polls find nothing to do, as pollquiet tells inline.
+static inline bool evaluated(double value) {
+  count = count + 1;
+  F = value;
+  if (showcalled(value)) showTrial(Y, N, value);
+  if (pollquiet()) return true;
+  return polled();
 }
 
 // The trial of lane l evaluated. One that fails as it is (see plan) is
@@ -564,7 +712,7 @@ const int pairfrom = 24;  // at least this many intervals after the first node o
 
 static bool sweep() {
   for (int16_t i = 1; i <= N;) {
-    const int ahead = i >= 2 && i < N && showsnone(FB) ? plan(i) : 0;
+    const int ahead = i >= 2 && showsnone(FB) ? plan(i) : 0;
     if (ahead > 0) {
       for (int k = 0; k < ahead; ++k, ++i) {
         walked = planned[k];
@@ -624,6 +772,7 @@ searchend hookeJeeves() {
   // A broken line needs two nodes: with one there is no interval to divide by.
   if (N < 2) return searchend::abandoned;
   reciprocalset();
+  showStart();
   if (!evaluated(rebase())) return searchend::abandoned;  // Y is B
   FB = F;
   patternMade = 0;

@@ -17,6 +17,12 @@ void initialPoint();
 // tests and the benchmarks with their own.
 void searchsetup(int16_t n, double x1, double y1, int16_t replay, int16_t shape);
 
+// The search may work the cones of a planned run four to a register where the
+// processor has the instructions for it (true, as the program starts); false:
+// two to a register, as everywhere else. Either way every result and every
+// value drawn is the same double (the tests run both).
+extern bool searchwide;
+
 enum class searchend { converged, abandoned };
 // Run the search from the initial point. Esc during it ends the program; another
 // key abandons it. At convergence the result screen has been shown.

@@ -4,7 +4,6 @@
 // (every term anew), in the same run.
 #include <benchmark/benchmark.h>
 
-
 #include "app/search.h"
 #include "app/state.h"
 #include "device/host/keyboard.h"
@@ -16,6 +15,7 @@ static void wholesearch(benchmark::State& state, searchend (*search)()) {
   keyflush();
   displayreset();
   displayrecording = false;
+  displaydrawnonly = true;  // as the program's display: only the trials it draws are handed over
   int64_t evaluations = 0;
   for (auto _ : state) {
     initialPoint();

@@ -292,6 +292,41 @@ TEST(hookejeeves, agreeswiththestepbystepsearch) {
   EXPECT_NE(allkinds.find('b'), std::string::npos);
 }
 
+// A display that wants only the trials it draws (as the program's) is handed
+// each of them, search after search: each search starts from what the display
+// says as the one before left it, the second drawing every evaluation, the
+// third those below the last one drawn before.
+TEST(hookejeeves, handedeverydrawntrialsearchaftersearch) {
+  keyflush();
+  displayreset();
+  displaydrawnonly = true;
+  const searchcase cases[] = {{10, 1, 1, 1}, {12, 1, 2, 1}, {9, 0.5, 0.5, 1}};
+  const int16_t replays[] = {0, 1, 0};
+  double last = 0;  // the value of the last trial drawn
+  bool any = false;
+  for (int s = 0; s < 3; ++s) {
+    const searchcase& c = cases[s];
+    SCOPED_TRACE(name(c) + (replays[s] ? ", every evaluation drawn" : ", improvements drawn"));
+    displaylog.clear();
+    searchsetup(c.n, c.x1, c.y1, replays[s], c.shape);
+    EXPECT_EQ(hookeJeeves(), searchend::converged);
+    reference r = referencesearch(c.n, c.x1, c.y1, c.shape);
+    std::vector<displaycall> trials = ofkind(displaycall::trial);
+    size_t t = 0;
+    for (size_t e = 0; e < r.values.size(); ++e) {
+      if (!replays[s] && any && r.values[e] >= last) continue;
+      last = r.values[e];
+      any = true;
+      ASSERT_LT(t, trials.size()) << "evaluation " << e + 1;
+      EXPECT_EQ(trials[t].count, int64_t(e + 1));
+      ASSERT_EQ(trials[t].value, r.values[e]) << "evaluation " << e + 1;
+      ++t;
+    }
+    EXPECT_EQ(t, trials.size());
+    EXPECT_GT(t, replays[s] ? r.values.size() - 1 : 10u);
+  }
+}
+
 // From the disks with unit end circles no single step of any coordinate lowers the
 // area (a node lifted by h shrinks a ring by h^2 but adds more cone than that), so
 // every coordinate costs three evaluations and every sweep ends in a halving:

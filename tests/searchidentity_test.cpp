@@ -3,7 +3,8 @@
 // evaluation drawn and with only the improvements, the same ending, count, F0,
 // FB, H and every bit of B, and every call of the display in the same order,
 // each trial the display draws with the same double (a trial it would not draw
-// may be handed another value: the search need not finish it).
+// may be handed another value: the search need not finish it); and, with a
+// display that wants only the trials it draws, those same calls.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -52,10 +53,12 @@ struct outcome {
 };
 
 // One search of the case, abandoned by a key after cap evaluations if it has not
-// converged by then.
-outcome run(const searchcase& c, int64_t cap, searchend (*search)()) {
+// converged by then; drawnonly: the display wants only the trials it draws, as
+// the program's does (the straightforward search hands it every one still).
+outcome run(const searchcase& c, int64_t cap, searchend (*search)(), bool drawnonly) {
   keyflush();
   displayreset();
+  displaydrawnonly = drawnonly;
   displaykeyat(cap, "q");
   searchsetup(c.n, c.x1, c.y1, c.replay, c.shape);
   F = FB = F0 = 0;  // what the display sees of them before the first base value
@@ -90,11 +93,8 @@ struct coverage {
   }
 };
 
-// Both searches on one case; false (the first difference reported) if they part.
-bool same(const searchcase& c, int64_t cap, coverage& seen) {
-  outcome fast = run(c, cap, hookeJeeves), slow = run(c, cap, oraclesearch);
-  seen.add(slow);
-  SCOPED_TRACE(name(c));
+// The two searches' outcomes; false (the first difference reported) if they part.
+bool same(const outcome& fast, const outcome& slow) {
   bool ok = fast.end == slow.end && fast.count == slow.count && bits(fast.F0) == bits(slow.F0) &&
             bits(fast.FB) == bits(slow.FB) && bits(fast.H) == bits(slow.H) &&
             fast.B.size() == slow.B.size() && fast.calls.size() == slow.calls.size();
@@ -123,6 +123,19 @@ bool same(const searchcase& c, int64_t cap, coverage& seen) {
   return true;
 }
 
+// Both searches on one case, the display handed every trial; then, where they
+// converged, again with the display handed only the trials it draws. False
+// (the first difference reported) if they part.
+bool same(const searchcase& c, int64_t cap, coverage& seen) {
+  outcome slow = run(c, cap, oraclesearch, false);
+  seen.add(slow);
+  SCOPED_TRACE(name(c));
+  if (!same(run(c, cap, hookeJeeves, false), slow)) return false;
+  if (slow.end != searchend::converged) return true;
+  SCOPED_TRACE("only the drawn trials handed over");
+  return same(run(c, cap, hookeJeeves, true), run(c, cap, oraclesearch, true));
+}
+
 // Ten thousand cases in four shards that CTest runs side by side: N from 2 to 99,
 // X1 and Y1 spread logarithmically from 1E-3 to 1E3, both starts (from the disks
 // the penalty comes at once: the first minus trial is below the axis).
@@ -139,9 +152,11 @@ TEST_P(seeded, cases) {
     s.x1 = g.spread(1E-3, 1E3);
     s.y1 = g.spread(1E-3, 1E3);
     s.shape = int16_t(c & 1);
+    searchwide = c % 3 != 2;  // a third of the cases with the cones two to a register
     for (s.replay = 0; s.replay <= 1; ++s.replay)
       if (!same(s, 3000, seen)) ++failures;
   }
+  searchwide = true;
   std::printf("%d cases: %d converged, %d reached the penalty, %lld evaluations\n", cases,
               seen.converged, seen.penalty, (long long)seen.evaluations);
   EXPECT_GT(seen.converged, 2 * cases / 3);  // every case is counted once in each way
@@ -163,9 +178,11 @@ TEST(searchidentity, extremecases) {
     s.x1 = hugex ? g.spread(1E15, 1E300) : g.spread(1E-300, 1E3);
     s.y1 = hugey ? g.spread(1E15, 1E300) : g.spread(1E-300, 1E3);
     s.shape = int16_t(c & 1);
+    searchwide = c % 3 != 2;
     for (s.replay = 0; s.replay <= 1; ++s.replay)
       if (!same(s, 1500, seen)) ++failures;
   }
+  searchwide = true;
   std::printf("%d cases: %d converged, %d penalty, %d infinite, %d NaN\n", cases, seen.converged,
               seen.penalty, seen.infinite, seen.nan);
   EXPECT_GT(seen.penalty, 2 * cases / 4);  // every case is counted once in each way

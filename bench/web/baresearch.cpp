@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
   keyflush();
   displayreset();
   displayrecording = false;
+  displaydrawnonly = true;  // as the program's display: only the trials it draws are handed over
   std::vector<double> ms;
   for (int r = 0; r < runs; ++r) {
     auto start = std::chrono::steady_clock::now();

@@ -1,6 +1,7 @@
 // Recording stand-in for the search display (see recorddisplay.h).
 #include "tests/support/recorddisplay.h"
 
+#include <cmath>
 #include <csignal>
 #include <cstdint>
 #include <utility>
@@ -12,7 +13,9 @@
 std::vector<displaycall> displaylog;
 bool displayrecording = true;
 bool displayordinates = false;
+bool displaydrawnonly = false;
 int64_t displaycalls = 0;
+double drawbar = NAN, callbar = NAN;
 
 static int64_t trials = 0;  // trials shown since displayreset
 static double drawnarea;    // the value of the last trial drawn
@@ -24,8 +27,10 @@ void displayreset() {
   displaylog.clear();
   displayrecording = true;
   displayordinates = false;
+  displaydrawnonly = false;
   displaycalls = 0;
   trials = 0;
+  drawbar = callbar = NAN;
   keyplan.clear();
   signalplan.clear();
   nextplanned = INT64_MAX;
@@ -67,14 +72,21 @@ void displayraiseat(int64_t trialnumber, int sig) {
   if (displayordinates) displaylog.back().ordinates.assign(y.begin(), y.begin() + n + 1);
 }
 
-bool showsnone(double value) { return trials > 0 && replayAll == 0 && value >= drawnarea; }
+// Nothing drawn of drawnarea or above once a trial has been, unless every one is.
+static void barsset() {
+  drawbar = trials > 0 && replayAll == 0 ? drawnarea : NAN;
+  callbar = displaydrawnonly ? drawbar : NAN;
+}
+
+void showStart() { barsset(); }
 
 void showTrial(const std::vector<double>& y, int16_t n, double value) {
-  const bool drawn = !showsnone(value);
+  const bool drawn = !(trials > 0 && replayAll == 0 && value >= drawnarea);
   if (drawn) drawnarea = value;
   ++trials;
   ++displaycalls;
-  if (displayrecording) recordtrial(y, n, value, drawn);
+  barsset();
+  if (displayrecording && (drawn || !displaydrawnonly)) recordtrial(y, n, value, drawn);
   if (trials == nextplanned) planned();
 }
 

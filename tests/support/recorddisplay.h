@@ -20,9 +20,15 @@ struct displaycall {
 extern std::vector<displaycall> displaylog;
 extern bool displayrecording;   // false: the calls are only counted (benchmarks)
 extern bool displayordinates;   // true: every trial keeps a copy of Y
+// true: as the program's display, only the trials it would draw are wanted
+// (callbar is drawbar) and recorded; false, as displayreset leaves it, every
+// trial is wanted (callbar NaN) and recorded. The key and signal plans count
+// the trials handed over: they are for the second way.
+extern bool displaydrawnonly;
 extern int64_t displaycalls;    // calls of any kind since displayreset
 
-// Empties the log and the key plan and sets recording on, ordinates off.
+// Empties the log and the key plan and sets recording on, ordinates and
+// drawn-only off.
 void displayreset();
 // When the trial with this number (1 = the first of the search) is shown, the key
 // text is pushed to the keyboard, so the poll after that evaluation finds it.
