@@ -33,4 +33,16 @@ for link in "$web"/CMakeFiles/*.dir/link.txt; do
   checked=$((checked + 1))
 done
 [ "$checked" -gt 0 ] || { echo "FAIL: no program of $web links with Asyncify"; exit 1; }
+# The benchmark's bare search runs under node as natively (it polls the keys
+# after every evaluation and yields to the page as the program does): the same
+# count and F0.
+if [ -x "$build/baresearch" ]; then
+  want=$("$build/baresearch" 10 1 | sed 's/^[^,]*, //')
+  got=$(NODE_PATH="$src/tests/web/node_modules" node "$src/tests/web/node.js" "$web/baresearch.js" 10 1 2>&1 | tail -n 1 | sed 's/^[^,]*, //')
+  if [ "$got" != "$want" ]; then
+    echo "FAIL: baresearch under node: \"${got:0:300}\", natively \"$want\""; fail=1
+  else
+    echo "baresearch under node: $got, as natively"
+  fi
+fi
 exit $fail

@@ -19,7 +19,8 @@ checks that nothing else can wait behind a pointer and that the list is whole:
   2. a listed function that is no function of the program (the optimizer
      inlined it, or left it out unused) has every function of the program that
      calls it in the program's sources (SOURCE_DIR's lib and device, and the
-     program's own SOURCEs), directly or through callers inlined in turn, in the
+     program's own SOURCEs; the functions their headers define inline too),
+     directly or through callers inlined in turn, in the
      list too: the calls went there;
   3. no function called through a pointer (in the table) reaches the wait by
      direct calls or through the listed ones, but the backend's present and
@@ -84,7 +85,8 @@ def instrumented(advice):
     return names, missing
 
 
-DEFINITION = re.compile(r'(static )?[\w:<>&*]+(?: [\w:<>&*]+)* (\w+)\(.*\) \{( .*\})?$')
+# Attributes first ([[gnu::noinline]] and the like), then static or not.
+DEFINITION = re.compile(r'(?:\[\[[^\]]*\]\] )*(static )?[\w:<>&*]+(?: [\w:<>&*]+)* (\w+)\(.*\) \{( .*\})?$')
 
 
 def definitions(source):
@@ -119,7 +121,9 @@ def main():
     names = {base(l) for l in listed}
     faults = []
     sources = {}
-    files = [p for folder in ('lib', 'device') for p in sorted(pathlib.Path(srcdir, folder).rglob('*.cpp'))]
+    # The headers too: a function defined inline in one calls on into the program.
+    files = [p for folder in ('lib', 'device') for pattern in ('*.cpp', '*.h')
+             for p in sorted(pathlib.Path(srcdir, folder).rglob(pattern))]
     for path in files + [pathlib.Path(p) for p in own]:
         sources[str(path.resolve().relative_to(pathlib.Path(srcdir).resolve()))] = \
             definitions(path.read_text(encoding='utf-8'))
