@@ -70,18 +70,29 @@ static int textaction(int16_t operation) {
   return actions[operation];
 }
 
-// One character cell at (x, y): straight from the font rows when the font has
-// the screen's planes (one for font8 on the CGA mode, four otherwise); else as
-// the glyph block, which then reads as the mode reads a block.
-static void cell(int x, int y, int code, int16_t colour, int action, pixelblock& block) {
-  const int g = code >= 32 ? code - 32 : 0;
+// The font rows put straight on the screen, where the font has the screen's
+// planes (one for font8 on the CGA mode, four otherwise): which font, its rows
+// a glyph, each shown repeat times, in which ink; no font where the glyph
+// block is needed.
+struct straightfont {
+  const uint8_t* font = nullptr;
+  int rows = 0, repeat = 0, ink = 0;
+};
+static straightfont straightfor(int16_t colour) {
   const bool oneplane = screen.mode == 2;
-  if (tolm.fontcode == 0 && oneplane) {
-    glyphput(x, y, &font8[8 * g], 8, 1, colour != 0 ? 1 : 0, action);
-  } else if (tolm.fontcode == 1 && !oneplane) {
-    glyphput(x, y, &font8[8 * g], 8, 2, colour & 15, action);
-  } else if (tolm.fontcode == 2 && !oneplane) {
-    glyphput(x, y, &font16[16 * g], 16, 1, colour & 15, action);
+  if (tolm.fontcode == 0 && oneplane) return {font8, 8, 1, colour != 0 ? 1 : 0};
+  if (tolm.fontcode == 1 && !oneplane) return {font8, 8, 2, colour & 15};
+  if (tolm.fontcode == 2 && !oneplane) return {font16, 16, 1, colour & 15};
+  return {};
+}
+
+// One character cell at (x, y): straight from the font rows where the font
+// has the screen's planes (straight); else as the glyph block, which then
+// reads as the mode reads a block.
+static void cell(int x, int y, int code, int16_t colour, int action, pixelblock& block, const straightfont& straight) {
+  const int g = code >= 32 ? code - 32 : 0;
+  if (straight.font) {
+    glyphput(x, y, &straight.font[straight.rows * g], straight.rows, straight.repeat, straight.ink, action);
   } else {
     if (block.empty()) block.resize(70);
     glyphblock(tolm.fontcode, code, block, colour);
@@ -111,31 +122,25 @@ void symbol(const std::string& text, const int16_t& x, const int16_t& y, const i
     op = textor;  // the file knows no text operations: draw as the file will show it
   }
   // On the screen alone, with a font of the screen's planes, each cell is its
-  // font rows put straight (as cell puts them), the font and the operation's
-  // action found once.
-  const bool oneplane = screen.mode == 2;
-  const uint8_t* font = nullptr;
-  int rows = 0, repeat = 0, ink = 0;
-  if (tolm.outmode == 0) {
-    if (tolm.fontcode == 0 && oneplane) font = font8, rows = 8, repeat = 1, ink = colour != 0 ? 1 : 0;
-    else if (tolm.fontcode == 1 && !oneplane) font = font8, rows = 8, repeat = 2, ink = colour & 15;
-    else if (tolm.fontcode == 2 && !oneplane) font = font16, rows = 16, repeat = 1, ink = colour & 15;
-  }
+  // font rows put straight (as cell puts them), the operation's action found
+  // once.
+  const straightfont straight = straightfor(colour);
+  const bool alone = tolm.outmode == 0 && straight.font;
   int put = -1;  // the action: the operation is checked at the first cell drawn, as before
   for (unsigned char ch : text) {
     cx += 8;
     if (cx < 0 || cx > 632) continue;  // the cell would leave the 640-pixel screen
-    if (font) {
+    if (alone) {
       if (put < 0) put = textaction(op);
-      glyphput(cx, y, &font[rows * (ch >= 32 ? ch - 32 : 0)], rows, repeat, ink, put);
+      cell(cx, y, ch, colour, put, block, straight);
       continue;
     }
     if (tolm.outmode == 2 && ch > 32) putcharrecord(static_cast<int16_t>(cx), yword, ch);
     const int action = textaction(op);
-    cell(cx, y, ch, colour, action, block);
+    cell(cx, y, ch, colour, action, block, straight);
     if (tolm.outmode == 1) {  // the same cell into the print raster of page 1
       scrpages(1, 0);
-      cell(cx, y2, ch, colour, action, block);
+      cell(cx, y2, ch, colour, action, block, straight);
       scrpages(0);
     }
   }
