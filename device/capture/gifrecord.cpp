@@ -344,23 +344,16 @@ bool gifrecorder::writepending(double until, std::string& why) {
 
 // The pixels of now (rows stride apart), with those whose colour is that of
 // before as clear (of a colour 0..15), into out (w x h, rows of both w apart):
-// false if a pixel that changed has that colour. Eight at a time: a byte's
-// colour bits that differ, plus 0x7F, set its top bit.
+// false if a pixel that changed has that colour. Sixteen at a time in vectors
+// of bytes, where a compare gives 0xFF where it holds.
 static bool clearunchanged(const uint8_t* now, std::size_t stride, const uint8_t* before, int w, int h, int clear,
                            uint8_t* out) {
-  constexpr word64 low = 0x0F0F0F0F0F0F0F0Fu, carry = 0x7F7F7F7F7F7F7F7Fu, top = 0x8080808080808080u;
-  const word64 clears = 0x0101010101010101u * word64(clear);
-  word64 bad = 0;
-#if defined(__GNUC__)
-  // Sixteen at a time where the compiler has vectors of bytes: a compare gives
-  // 0xFF where it holds.
   using bytes16 = uint8_t __attribute__((vector_size(16)));
   const bytes16 low16 = bytes16{} + 15, clear16 = bytes16{} + uint8_t(clear);
   bytes16 bad16{};
-#endif
+  bool bad = false;
   for (int y = 0; y < h; ++y, now += stride, before += w, out += w) {
     int x = 0;
-#if defined(__GNUC__)
     for (; x + 16 <= w; x += 16) {
       bytes16 a, b;
       std::memcpy(&a, now + x, 16);
@@ -370,25 +363,14 @@ static bool clearunchanged(const uint8_t* now, std::size_t stride, const uint8_t
       bytes16 v = (a & changed) | (clear16 & ~changed);
       std::memcpy(out + x, &v, 16);
     }
-#endif
-    if constexpr (std::endian::native == std::endian::little)
-      for (; x + 8 <= w; x += 8) {
-        word64 a = loaded(now + x), changed = (((a ^ loaded(before + x)) & low) + carry) & top;
-        word64 keep = (changed >> 7) * 0xFF;  // 0xFF in each byte that changed
-        bad |= changed & ~((((a ^ clears) & low) + carry) & top);
-        word64 v = (a & keep) | (clears & ~keep);
-        std::memcpy(out + x, &v, 8);
-      }
     for (; x < w; ++x) {
       bool changed = ((now[x] ^ before[x]) & 15) != 0;
       bad |= changed && (now[x] & 15) == clear;
       out[x] = changed ? now[x] : uint8_t(clear);
     }
   }
-#if defined(__GNUC__)
-  for (int k = 0; k < 16; ++k) bad |= bad16[k];
-#endif
-  return bad == 0;
+  for (int k = 0; k < 16; ++k) bad |= bad16[k] != 0;
+  return !bad;
 }
 
 bool gifrecorder::mask(int x0, int y0, int w, int h) {

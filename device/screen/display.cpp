@@ -53,6 +53,15 @@ static void allchanged() {
   if (screen.tracking) allcounted();
 }
 
+// Pixels from..to of row y (on the screen) drawn on the page shown: counted in
+// the account of the change, as they are.
+static void counted(long y, long from, long to) {
+  screen.changedtop = std::min(screen.changedtop, int(y));
+  screen.changedbottom = std::max(screen.changedbottom, int(y));
+  screen.changedleft[y] = std::min(screen.changedleft[y], int16_t(from));
+  screen.changedright[y] = std::max(screen.changedright[y], int16_t(to));
+}
+
 // Something that shows may have changed in rows top..bottom, columns
 // left..right (drawing on the visible page; text anywhere).
 static void touched(int top = 0, int bottom = 479, int left = 0, int right = 639) {
@@ -63,11 +72,7 @@ static void touched(int top = 0, int bottom = 479, int left = 0, int right = 639
   top = std::max(top, 0), bottom = std::min(bottom, 479);
   left = std::max(left, 0), right = std::min(right, 639);
   if (top > bottom || left > right) return;
-  screen.changedtop = std::min(screen.changedtop, top), screen.changedbottom = std::max(screen.changedbottom, bottom);
-  for (int r = top; r <= bottom; ++r) {
-    screen.changedleft[r] = std::min(screen.changedleft[r], int16_t(left));
-    screen.changedright[r] = std::max(screen.changedright[r], int16_t(right));
-  }
+  for (int r = top; r <= bottom; ++r) counted(r, left, right);
 }
 
 void changestaken() {
@@ -273,15 +278,6 @@ static long pixelcoord(double v) {
 #else
   return std::lrint(v);
 #endif
-}
-
-// Pixels from..to of row y (on the screen) drawn on the page shown: counted in
-// the account of the change, as they are.
-static void counted(long y, long from, long to) {
-  screen.changedtop = std::min(screen.changedtop, int(y));
-  screen.changedbottom = std::max(screen.changedbottom, int(y));
-  screen.changedleft[y] = std::min(screen.changedleft[y], int16_t(from));
-  screen.changedright[y] = std::max(screen.changedright[y], int16_t(to));
 }
 
 // Bresenham walk along the major axis from the end with the smaller x, both ends
