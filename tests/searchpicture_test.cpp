@@ -38,14 +38,19 @@ uint64_t pagehash() {
 
 // The pages after each state of the case's sequence: one node moved (most
 // states), two or three near each other, every node (as a pattern move), none,
-// or a node thrown far out of the window, below the axis or above the top.
+// a node thrown far out of the window, below the axis or above the top, or
+// the line or one node of some states before again, exactly (as the base
+// comes again after its trials).
+void started() {
+  static bool done = false;
+  if (done) return;
+  const int16_t vga = 12, font16 = 1, quiet = 1;
+  grabin(vga, "", font16, quiet);
+  done = true;
+}
+
 std::vector<uint64_t> pages(const picturecase& c, bool whole) {
-  static bool started = false;
-  if (!started) {
-    const int16_t vga = 12, font16 = 1, quiet = 1;
-    grabin(vga, "", font16, quiet);
-    started = true;
-  }
+  started();
   N = c.n;
   M = int16_t(c.n - 1);
   X1 = c.x1;
@@ -56,8 +61,10 @@ std::vector<uint64_t> pages(const picturecase& c, bool whole) {
   for (int k = 1; k <= c.n; ++k) y[k] = 1 + (Y1 - 1) * (k - 1) / M;
   generator g{uint64_t(c.n) * 7919 + uint64_t(c.x1 * 1000)};
   std::vector<uint64_t> after;
+  std::vector<double> earlier = y;  // the line of a few states before
   double area = 10;
   for (int s = 0; s < 400; ++s) {
+    if (s % 3 == 0) earlier = y;
     const uint64_t kind = g.next() % 20;
     const int i = 1 + int(g.next() % uint64_t(c.n));
     const double h = c.step * c.y1 * (g.unit() - 0.5);
@@ -69,6 +76,9 @@ std::vector<uint64_t> pages(const picturecase& c, bool whole) {
       for (int k = 1; k <= c.n; ++k) y[k] += h * g.unit();
     } else if (kind < 17) {
       y[i] = (g.next() % 2 ? -3 : 3) * (c.y1 + 1);
+    } else if (kind < 18) {
+      if (g.next() % 2) y = earlier;
+      else y[i] = earlier[i];
     }  // else: the same line again
     if (whole) wholenext = true;
     area = area * 0.999;
@@ -95,6 +105,58 @@ TEST(searchpicture, piecewiseisthewholelines) {
     EXPECT_TRUE(piecewise);  // the picture could be drawn by its parts
     const std::vector<uint64_t> whole = pages(c, true);
     ASSERT_EQ(parts.size(), whole.size());
+    for (size_t s = 0; s < whole.size(); ++s) ASSERT_EQ(parts[s], whole[s]) << "state " << s + 1;
+  }
+}
+
+// States given as moves of the line before: each move is a node and a
+// change in units of Y1, or a node put back exactly where the first line had it.
+struct nodemove {
+  int node;
+  double by;  // NAN: back to the first line's ordinate
+};
+struct statescase {
+  int16_t n;
+  std::vector<std::vector<nodemove>> states;
+  const char* what;
+};
+
+std::vector<uint64_t> statepages(const statescase& c, bool whole) {
+  started();
+  N = c.n;
+  M = int16_t(c.n - 1);
+  X1 = 1;
+  Y1 = 1;
+  replayAll = 1;
+  pictureReady = 0;
+  std::vector<double> first(size_t(c.n) + 2);
+  for (int k = 1; k <= c.n; ++k) first[k] = 1 - 0.3 * std::sin(3.14159 * (k - 1) / M);
+  std::vector<double> y = first;
+  std::vector<uint64_t> after;
+  double area = 10;
+  showTrial(y, c.n, area);
+  for (const std::vector<nodemove>& state : c.states) {
+    for (const nodemove& m : state) y[m.node] = std::isnan(m.by) ? first[m.node] : y[m.node] + m.by * Y1;
+    if (whole) wholenext = true;
+    area = area * 0.999;
+    showTrial(y, c.n, area);
+    after.push_back(pagehash());
+  }
+  return after;
+}
+
+TEST(searchpicture, nodesbackwherethelinehadthem) {
+  const double back = NAN;
+  const statescase cases[] = {
+      {9, {{{3, 0.1}, {4, 0.1}, {5, 0.1}}, {{4, back}}}, "three nodes moved, the middle one back alone"},
+      {9, {{{2, 0.1}, {4, -0.1}, {6, 0.1}}, {{4, back}}, {{2, back}, {6, back}}}, "the outer ones back after the middle one"},
+      {9, {{{5, 0.1}}, {{5, back}}, {{5, 0.1}}, {{5, back}}}, "one node out and back, twice"},
+      {9, {{{3, 0.1}, {4, 0.1}, {5, 0.1}}, {{3, 0.05}}, {{4, back}}}, "the middle one back after another state"},
+  };
+  for (const statescase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<uint64_t> parts = statepages(c, false);
+    const std::vector<uint64_t> whole = statepages(c, true);
     for (size_t s = 0; s < whole.size(); ++s) ASSERT_EQ(parts[s], whole[s]) << "state " << s + 1;
   }
 }
