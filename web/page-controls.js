@@ -12,24 +12,35 @@
     P.display.focus();
   };
 
+  // The program tells its pace and state at every screen it opens, mostly
+  // unchanged: a text written again anew would lay the page out again, in the
+  // middle of a search, so only a change is written.
+  const setText = (id, text) => { const e = $(id); if (e.textContent !== text) e.textContent = text; };
+
   P.showPace = (pace) => {
-    $('pace').textContent = pace ? pace + say(' кадр/с · frames/s', ' frames/s')
-      : say('без ограничения · unthrottled', 'unthrottled');
+    setText('pace', pace ? pace + say(' кадр/с · frames/s', ' frames/s')
+      : say('без ограничения · unthrottled', 'unthrottled'));
   };
 
-  let paused = false;
+  let paused = false, marked = '';
   P.showState = () => {
     const words = [];
     const recording = P.recording();
     if (paused) words.push(say('пауза / paused', 'paused'));
     if (recording) words.push('● rec');
-    $('state').textContent = words.join(' ');
+    setText('state', words.join(' '));
     // The page's title says the state: running, paused, recording, ended.
     const state = P.ended ? [say('завершена / ended', 'ended')] : words.length ? words : [say('идёт / running', 'running')];
-    document.title = [P.program, ...state].join(' ');
-    $('pause').textContent = paused ? say('Дальше · Go on', 'Go on') : say('Пауза · Pause', 'Pause');
-    $('record').textContent = recording ? say('Стоп · Stop ●', 'Stop ●') : say('Запись · Record', 'Record');
-    if (P.paint) P.paint();
+    const title = [P.program, ...state].join(' ');
+    if (document.title !== title) document.title = title;
+    setText('pause', paused ? say('Дальше · Go on', 'Go on') : say('Пауза · Pause', 'Pause'));
+    setText('record', recording ? say('Стоп · Stop ●', 'Stop ●') : say('Запись · Record', 'Record'));
+    // The marks over the picture, drawn again when they change.
+    const marks = String(paused) + String(recording);
+    if (P.paint && marks !== marked) {
+      marked = marks;
+      P.paint();
+    }
   };
   P.marks = () => ({ halted: paused, recording: P.recording() });
   P.showPaused = (p) => {

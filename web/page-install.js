@@ -32,14 +32,24 @@
       installed(worker);
       worker.addEventListener('statechange', () => installed(worker));
     };
-    // After the page's own loading: the worker then fetches the same files anew.
-    window.addEventListener('load', () => {
+    // After the page's own loading, and once the program first waits (for a
+    // key, a sleep: page.js tells P.programSettled), ends or cannot start, at
+    // the latest SETTLE_MS after the loading: the worker fetches every file of
+    // the site anew and hashes it, which need not compete with the program's
+    // first second (an unthrottled search runs its whole on the page's thread).
+    const SETTLE_MS = 3000;
+    const loaded = new Promise((resolve) => window.addEventListener('load', resolve, { once: true }));
+    const settled = new Promise((resolve) => {
+      P.programSettled = resolve;
+      loaded.then(() => setTimeout(resolve, SETTLE_MS));
+    });
+    Promise.all([loaded, settled]).then(() => {
       workers.register('sw.js').then((registration) => {
         watch(registration.waiting);
         watch(registration.installing);
         registration.addEventListener('updatefound', () => watch(registration.installing));
       }).catch((e) => console.warn('no service worker: ' + e.message));
-    }, { once: true });
+    });
 
     // Opened while such a build waits, this page is still the build before:
     // once the newer one has started the page loads again from it, unless

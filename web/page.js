@@ -21,6 +21,9 @@
   const known = asked === null || programs.includes(asked);
   const program = P.program = known && asked !== null ? asked : 'minsurf';
   const reports = P.reports = [];
+  // The program has first waited, ended or cannot start: what the page put off
+  // for its first second may start (web/page-install.js).
+  const settled = () => { if (P.programSettled) P.programSettled(); };
 
   // ---- the end of the program
 
@@ -28,6 +31,7 @@
     if (P.ended) return;
     P.ended = true;
     page.endedAt = performance.now();
+    settled();
     P.putFrame();  // the last frame, handed over by the program's end
     P.offerFiles();
     const last = reports.length ? reports[reports.length - 1] + ' · ' : '';
@@ -66,7 +70,10 @@
     textPlaces: P.textPlaces,
     yield(ms, wake) {
       if (ms > 0) {
-        if (!page.firstWait) page.firstWait = performance.now();
+        if (!page.firstWait) {
+          page.firstWait = performance.now();
+          settled();
+        }
         setTimeout(() => resume(wake), ms);
       } else {
         wakes.push(wake);
@@ -150,6 +157,7 @@
   function cannotRun(why) {
     if (cannot) return;
     cannot = true;
+    settled();
     if (location.protocol === 'file:')
       why += say(' · Откройте папку через HTTP, например ./run --web · Serve the folder over HTTP, e.g. ./run --web',
         ' · Serve the folder over HTTP, e.g. ./run --web');
