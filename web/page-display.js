@@ -22,29 +22,70 @@
   const frameContext = frameCanvas.getContext('2d');
   const displayContext = display.getContext('2d');
 
-  // ---- frames: the newest one is put into the first canvas at the next
-  // animation frame (at most once a frame), then drawn onto the display canvas.
-  // The program hands over where its frame lies in its memory (w x h pixels,
-  // the bytes R, G, B, 255 each), rendered there in place; it writes it again
-  // only when it next runs, so the animation frame, which comes while it
-  // waits, reads it from there without a copy of its own.
+  // ---- frames: the newest one is shown at the next animation frame (at most
+  // once a frame). The program hands over where its frame lies in its memory
+  // (w x h pixels, the bytes R, G, B, 255 each), rendered there in place; it
+  // writes it again only when it next runs, so the animation frame, which comes
+  // while it waits, reads it from there without a copy of its own.
+  // Where the display canvas holds the frame at its own size the frame is put
+  // there alone; the frame canvas (the screenshots', the recordings', the
+  // scaled picture's source, the tests') gets it when something reads it: its
+  // own reading methods, P.frameNow(), every frame while a recording takes it
+  // from there, or once the page is idle. So a running search puts each frame
+  // once.
   let image = null, framePending = false, frameAt = 0, frameW = 0, frameH = 0;
+  let frameStale = false;  // the frame canvas lags the newest frame
 
-  function putFrame() {
-    framePending = false;
+  // The newest frame as image data over the program's memory (its place, its
+  // size or the memory itself may have changed since the last).
+  function newestImage() {
     if (frameW) {
       const memory = window.Module.HEAPU8.buffer;
       if (!image || image.data.buffer !== memory || image.data.byteOffset !== frameAt ||
           image.width !== frameW || image.height !== frameH)
         image = new ImageData(new Uint8ClampedArray(memory, frameAt, frameW * frameH * 4), frameW, frameH);
     }
-    if (!image) return;
+    return image;
+  }
+
+  function sizeFrame() {
     if (frameCanvas.width !== image.width || frameCanvas.height !== image.height) {
       frameCanvas.width = image.width;
       frameCanvas.height = image.height;
+      frameStale = true;
     }
+  }
+
+  function fillFrame() {
+    if (!frameStale || !newestImage()) return;
+    frameStale = false;
+    sizeFrame();
     frameContext.putImageData(image, 0, 0);
-    paint(true);
+  }
+  P.frameNow = () => {
+    fillFrame();
+    return frameCanvas;
+  };
+  for (const name of ['toDataURL', 'toBlob', 'getContext', 'captureStream']) {
+    const own = frameCanvas[name];
+    if (typeof own === 'function') frameCanvas[name] = function (...args) {
+      fillFrame();
+      return own.apply(this, args);
+    };
+  }
+  const idle = window.requestIdleCallback || ((f) => setTimeout(f, 50));
+  let idleAsked = false;
+
+  function putFrame() {
+    framePending = false;
+    if (!newestImage()) return;
+    frameStale = true;
+    sizeFrame();
+    if (!paint(true) || (P.recording && P.recording())) fillFrame();
+    if (frameStale && !idleAsked) {
+      idleAsked = true;
+      idle(() => { idleAsked = false; fillFrame(); });
+    }
   }
   P.putFrame = putFrame;
 
@@ -79,27 +120,36 @@
   const sharpCanvas = document.createElement('canvas');
   const sharpContext = sharpCanvas.getContext('2d');
 
-  // fresh: image is the frame just put into the frame canvas.
+  // fresh: image is the newest frame, not yet shown. True: the display canvas
+  // holds the frame itself, put there from the image when fresh (the frame
+  // canvas may then lag it).
   function paint(fresh) {
     const ratio = window.devicePixelRatio || 1;
     const ow = Math.max(1, Math.round(display.clientWidth * ratio));
     const oh = Math.max(1, Math.round(display.clientHeight * ratio));
     const [x, y, w, h] = pictureRect(ow, oh);
     const fw = frameCanvas.width, fh = frameCanvas.height;
-    if (image && fw * 3 === fh * 4 && w <= fw && h <= fh && 2 * w > fw && 2 * h > fh) {
+    // Before the first frame too (black, at the frame canvas's first size), so
+    // that the first frame finds the display's canvas made at its size.
+    if (fw * 3 === fh * 4 && w <= fw && h <= fh && 2 * w > fw && 2 * h > fh) {
       if (display.width !== fw || display.height !== fh) {
         display.width = fw;
         display.height = fh;
       }
-      if (fresh === true) {
+      if (!image) {
+        displayContext.fillStyle = '#000';
+        displayContext.fillRect(0, 0, fw, fh);
+      } else if (fresh === true) {
         displayContext.putImageData(image, 0, 0);
       } else {
+        fillFrame();
         displayContext.imageSmoothingEnabled = false;
         displayContext.drawImage(frameCanvas, 0, 0);
       }
       drawMarks(0, 0, fw, fh);
-      return;
+      return true;
     }
+    fillFrame();
     if (display.width !== ow || display.height !== oh) {
       display.width = ow;
       display.height = oh;

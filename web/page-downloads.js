@@ -23,7 +23,7 @@
     big.height = 960;
     const c = big.getContext('2d');
     c.imageSmoothingEnabled = false;
-    c.drawImage(P.frameCanvas, 0, 0, 1280, 960);
+    c.drawImage(P.frameNow(), 0, 0, 1280, 960);
     const name = P.program + '-' + String(++shots).padStart(3, '0') + '.png';
     // Encoded at once: the browser encodes toBlob's picture only when it is
     // idle, and a running search may leave it no idle time for seconds.
