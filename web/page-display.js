@@ -139,7 +139,9 @@
       if (!image) {
         displayContext.fillStyle = '#000';
         displayContext.fillRect(0, 0, fw, fh);
-      } else if (fresh === true) {
+        return true;
+      }
+      if (fresh === true) {
         displayContext.putImageData(image, 0, 0);
       } else {
         fillFrame();
