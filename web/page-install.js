@@ -10,6 +10,30 @@
 (function (P) {
   const say = window.minsurfLanguage.say;
 
+  // What waits for the page's own loading and for the program's first wait
+  // (for a key, a sleep: page.js tells P.programSettled), its end or its
+  // failure to start, at the latest SETTLE_MS after the loading: it need not
+  // compete with the program's first second (an unthrottled search runs its
+  // whole on the page's thread).
+  const SETTLE_MS = 3000;
+  const loaded = new Promise((resolve) => window.addEventListener('load', resolve, { once: true }));
+  const settled = new Promise((resolve) => {
+    P.programSettled = resolve;
+    loaded.then(() => setTimeout(resolve, SETTLE_MS));
+  });
+  const afterStart = Promise.all([loaded, settled]);
+
+  // The page's icon and its manifest (index.html holds an empty icon, so that
+  // the browser asks for no icon of its own meanwhile): the browser fetches
+  // and decodes the icons once it has them.
+  afterStart.then(() => {
+    document.querySelector('link[rel=icon]').href = 'minsurf-192.png';
+    const manifest = document.createElement('link');
+    manifest.rel = 'manifest';
+    manifest.href = 'manifest.webmanifest';
+    document.head.appendChild(manifest);
+  });
+
   const workers = navigator.serviceWorker;
   if (workers && window.isSecureContext && /^https?:$/.test(location.protocol)) {
     // A newer build, installed whole, starts once this page has all its files
@@ -32,18 +56,9 @@
       installed(worker);
       worker.addEventListener('statechange', () => installed(worker));
     };
-    // After the page's own loading, and once the program first waits (for a
-    // key, a sleep: page.js tells P.programSettled), ends or cannot start, at
-    // the latest SETTLE_MS after the loading: the worker fetches every file of
-    // the site anew and hashes it, which need not compete with the program's
-    // first second (an unthrottled search runs its whole on the page's thread).
-    const SETTLE_MS = 3000;
-    const loaded = new Promise((resolve) => window.addEventListener('load', resolve, { once: true }));
-    const settled = new Promise((resolve) => {
-      P.programSettled = resolve;
-      loaded.then(() => setTimeout(resolve, SETTLE_MS));
-    });
-    Promise.all([loaded, settled]).then(() => {
+    // Once the program has started (afterStart): the worker fetches every file
+    // of the site anew and hashes it.
+    afterStart.then(() => {
       workers.register('sw.js').then((registration) => {
         watch(registration.waiting);
         watch(registration.installing);

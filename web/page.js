@@ -69,14 +69,21 @@
     say: P.say,
     textPlaces: P.textPlaces,
     yield(ms, wake) {
+      const at = performance.now();
+      ++page.turns;
+      page.asked += ms;
+      const back = () => {
+        page.outside += performance.now() - at;
+        wake();
+      };
       if (ms > 0) {
         if (!page.firstWait) {
-          page.firstWait = performance.now();
+          page.firstWait = at;
           settled();
         }
-        setTimeout(() => resume(wake), ms);
+        setTimeout(() => resume(back), ms);
       } else {
-        wakes.push(wake);
+        wakes.push(back);
         channel.port2.postMessage(0);
       }
     },
@@ -90,6 +97,12 @@
     firstFrame: 0,
     firstWait: 0,
     endedAt: 0,
+    // The program's turns to the browser: how many, the ms it spent out of
+    // its own code at them (the page, the browser and the waits), and the ms
+    // of waiting it asked for (sleeps, the pace, the waits for a key).
+    turns: 0,
+    outside: 0,
+    asked: 0,
   };
 
   window.Module = {

@@ -3,6 +3,8 @@
 #   the bare search at N = 99 (baresearch, native and under node),
 #   a whole unthrottled N = 99 session with every evaluation drawn (native
 #   headless, under node, and in headless Chromium's page, scripted and typed),
+#   the scripted page session's time in the program and out of it (its turns
+#   to the browser, less the waits it asked for),
 #   the same session less one that ends at once (Esc at the banner: the process's
 #   or the program's start), each side the least of the runs, page against native,
 #   the download size of the page (wasm + js + html + css, gzip -9),
@@ -38,6 +40,12 @@ study_page=$(echo "$study" | node -e 'const t = JSON.parse(require("fs").readFil
 study_run=$(echo "$study" | node -e 'const t = JSON.parse(require("fs").readFileSync(0)); console.log(t.run.join("\n"))')
 page=$(node "$here/tests/web/pagetimes.js" "$web" "$runs" "$keys")
 sess_page=$(echo "$page" | node -e 'const t = JSON.parse(require("fs").readFileSync(0)); console.log(t.session.join("\n"))')
+# The scripted page session split: in the program (between its turns to the
+# browser), out of it less the waits it asked for (the result's beep), turns.
+in_page=$(echo "$page" | node -e 'const t = JSON.parse(require("fs").readFileSync(0)); console.log(t.session.map((s, i) => s - t.outside[i]).join("\n"))')
+out_page=$(echo "$page" | node -e 'const t = JSON.parse(require("fs").readFileSync(0)); console.log(t.outside.map((o, i) => o - t.asked[i]).join("\n"))')
+asked_page=$(echo "$page" | node -e 'const t = JSON.parse(require("fs").readFileSync(0)); console.log(t.asked.join("\n"))')
+turns_page=$(echo "$page" | node -e 'const t = JSON.parse(require("fs").readFileSync(0)); console.log(t.turns.join("\n"))')
 title=$(echo "$page" | node -e 'const t = JSON.parse(require("fs").readFileSync(0)); console.log(t.title.join("\n"))')
 typed=$(echo "$page" | node -e 'const t = JSON.parse(require("fs").readFileSync(0)); console.log(t.typed.join("\n"))')
 once_page=$(node "$here/tests/web/pagetimes.js" "$web" "$runs" '{esc}' |
@@ -64,6 +72,8 @@ echo "medians of $runs runs"
 echo "bare search N=99:          native $bn ms, web (node) $bw ms: $(ratio "$bw" "$bn")x"
 echo "session N=99 drawn:        native headless $sn ms, web (node) $sw ms: $(ratio "$sw" "$sn")x,"
 echo "                           web (Chromium page, scripted) $sp ms: $(ratio "$sp" "$sn")x"
+echo "                           the scripted page session: in the program $(echo "$in_page" | median) ms (least $(echo "$in_page" | least)),"
+echo "                           out of it $(echo "$out_page" | median) ms (least $(echo "$out_page" | least)) besides $(echo "$asked_page" | median) ms of waits it asked for, $(echo "$turns_page" | median) turns"
 echo "                           web (Chromium page, typed: from the last Enter to the bell) $ty ms"
 echo "                           least of $runs, less a session that ends at once: native $ln - $on ms,"
 echo "                           page $lp - $op ms: page against native $(ratio "$(awk -v a="$lp" -v b="$op" 'BEGIN {print a - b}')" "$(awk -v a="$ln" -v b="$on" 'BEGIN {print a - b}')")x (goal: at most 1.2)"

@@ -2,18 +2,37 @@
 // node pagetimes.js BUILD_WEB RUNS SCRIPT
 // Prints one JSON line: title (ms from the start of loading to the title
 // screen waiting for a key, in the page without a script), session (ms from
-// the program's start to its end, the scripted run of SCRIPT) and typed (the
-// same search typed on the keyboard of the page, unthrottled: ms from the last
-// Enter to the bell of the result screen), RUNS of each.
+// the program's start to its end, the scripted run of SCRIPT), its split:
+// outside (ms of it out of the program, at its turns to the browser), asked
+// (the ms of waiting among them that the program asked for), turns (how many),
+// and typed (the same search typed on the keyboard of the page, unthrottled:
+// ms from the last Enter to the bell of the result screen), RUNS of each.
 'use strict';
 const path = require('path');
-const { serve, launch, waitStatus } = require('./browser');
+const { serve, launch } = require('./browser');
+
+// The scripted run's end ("status N"), waited for by the page's own observer
+// of #status: puppeteer's waiting helpers would inject their script into the
+// page, to be compiled there in the middle of the session being timed.
+const ended = (page, ms) => page.evaluate((ms) => new Promise((resolve, reject) => {
+  const status = document.getElementById('status');
+  const look = () => {
+    if (!/^status \d+$/.test(status.textContent)) return false;
+    observer.disconnect();
+    clearTimeout(timer);
+    resolve(status.textContent);
+    return true;
+  };
+  const observer = new MutationObserver(look);
+  const timer = setTimeout(() => { observer.disconnect(); reject(new Error('no end in ' + ms + ' ms')); }, ms);
+  if (!look()) observer.observe(status, { childList: true, characterData: true, subtree: true });
+}), ms);
 
 (async () => {
   const [dir, runs, script] = process.argv.slice(2);
   const { server, base } = await serve(path.resolve(dir));
   const browser = await launch();
-  const times = { title: [], session: [], typed: [], status: [] };
+  const times = { title: [], session: [], outside: [], asked: [], turns: [], typed: [], status: [] };
   try {
     for (let r = 0; r < Number(runs); ++r) {
       const page = await browser.newPage();
@@ -37,8 +56,13 @@ const { serve, launch, waitStatus } = require('./browser');
       await typed.close();
       const run = await browser.newPage();
       await run.goto(base + 'index.html?fps=0&keys=' + encodeURIComponent(script));
-      times.status.push(await waitStatus(run, 300000));
-      times.session.push(await run.evaluate(() => minsurf.page.endedAt - minsurf.page.startedAt));
+      times.status.push(await ended(run, 300000));
+      const t = await run.evaluate(() => [minsurf.page.endedAt - minsurf.page.startedAt, minsurf.page.outside,
+        minsurf.page.asked, minsurf.page.turns]);
+      times.session.push(t[0]);
+      times.outside.push(t[1]);
+      times.asked.push(t[2]);
+      times.turns.push(t[3]);
       await run.close();
     }
   } finally {
