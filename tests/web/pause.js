@@ -7,7 +7,8 @@
 // Ctrl+F7 give a WebM download with the sound's track. Pause again goes on, and
 // Ctrl+F9 is Pause too, never a key of the search. The display marks the halt
 // and the recording in its picture's corner; the frame (the screenshots' and
-// the recordings' source) never has the marks. In the music example a halt
+// the recordings' source) never has the marks, and read, it holds the picture
+// the display shows. In the music example a halt
 // calls the tones back and hands the rest on after it.
 'use strict';
 const path = require('path');
@@ -43,6 +44,26 @@ function marksIn(id) {
   left = right - 2 * side - gap;
   if (square(left) && at(left + (side >> 1), mid) === red) found.push('recording');
   return found.join(' ') || 'none';
+}
+
+// The display against the frame canvas, in a window where the display holds
+// the frame at its own size: the frame is put there alone, and the frame
+// canvas gets it when it is read, so read that way it must hold the picture the
+// display shows (the marks' corner aside). "same", "scaled" (the display does
+// not hold the frame) or where the two differ.
+function shownAsFrame() {
+  const d = document.getElementById('display'), f = document.getElementById('frame');
+  if (d.width !== f.width || d.height !== f.height) return 'scaled';
+  const a = d.getContext('2d').getImageData(0, 0, d.width, d.height).data;
+  const b = f.getContext('2d').getImageData(0, 0, f.width, f.height).data;
+  const side = Math.max(12, Math.floor(d.height / 16)), gap = Math.floor(side / 3);
+  const cornerX = d.width - 2 * side - 3 * gap, cornerY = side + 2 * gap;
+  for (let i = 0; i < a.length; i += 4) {
+    const x = (i >> 2) % d.width, y = Math.floor((i >> 2) / d.width);
+    if (x >= cornerX && y < cornerY) continue;
+    if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) return 'differs at ' + x + ',' + y;
+  }
+  return 'same';
 }
 
 async function until(what, test, ms = 10000) {
@@ -115,6 +136,13 @@ async function until(what, test, ms = 10000) {
     await sleep(500);
     if ((await frame()) !== stepped) fail('drawn after the step');
     if (!(await isPaused())) fail('Space resumed');
+    // Another step's frame, put into the display alone, then read from the frame canvas.
+    const shown = () => page.$eval('#display', (d) => d.toDataURL('image/png'));
+    const beforeStep = await shown();
+    await page.keyboard.press('Space');
+    if (!(await until(shown, (s) => s !== beforeStep, 3000))) fail('Space drew nothing on the display');
+    const asFrame = await page.evaluate(shownAsFrame);
+    if (asFrame !== 'same') fail('the frame canvas against the display after a step: ' + asFrame);
     // Another key resumes, swallowed: the search goes on.
     await page.keyboard.press('KeyA');
     if (!(await until(isPaused, (p) => !p))) fail('a key did not resume');
