@@ -8,8 +8,8 @@
 // Ctrl+F9 is Pause too, never a key of the search. The display marks the halt
 // and the recording in its picture's corner; the frame (the screenshots' and
 // the recordings' source) never has the marks, and read, it holds the picture
-// the display shows. In the music example a halt
-// calls the tones back and hands the rest on after it.
+// the display shows. In the music example a halt calls the tones back and
+// hands the rest on after it.
 'use strict';
 const path = require('path');
 const fs = require('fs');
