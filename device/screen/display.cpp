@@ -5,6 +5,7 @@
 #include "device/screen/display.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -73,6 +74,98 @@ static void touched(int top = 0, int bottom = 479, int left = 0, int right = 639
   left = std::max(left, 0), right = std::min(right, 639);
   if (top > bottom || left > right) return;
   for (int r = top; r <= bottom; ++r) counted(r, left, right);
+}
+
+// The glyphs that lie on each page as they were put, by the column of their
+// left edge (x / 8), a few to a column, the latest first. A glyph is kept only
+// while the last write into its cell was the put itself: every write forgets
+// the glyphs whose cells it may reach. The action is idempotent (all but XOR),
+// so the same put again would leave every pixel as it is.
+namespace {
+constexpr int glyphways = 4, glyphrowsmost = 16;
+struct laidglyph {
+  uint64_t key;  // place, size, ink and action (0: none, see glyphkey)
+  uint8_t rows[glyphrowsmost];  // the rows, zeros after the last
+  int16_t x, top, bottom;
+};
+struct laidpage {
+  laidglyph column[80][glyphways];
+  int count = 0;  // glyphs kept; while none, an empty box
+  int left = INT_MAX, right = INT_MIN, top = INT_MAX, bottom = INT_MIN;  // about every glyph kept
+};
+laidpage laid[2];
+bool remembering = true;
+
+uint64_t glyphkey(int x, int y, int count, int repeat, uint64_t ink, int action) {
+  return 1 | uint64_t(x) << 1 | uint64_t(y) << 11 | uint64_t(count) << 20 | uint64_t(repeat) << 25 |
+         ink << 34 | uint64_t(action) << 38;
+}
+
+bool samerows(const uint8_t* kept, const uint8_t* rows, int count) {
+  uint64_t a, b;
+  if (count == 16) {
+    uint64_t c, d;
+    std::memcpy(&a, kept, 8), std::memcpy(&b, rows, 8);
+    std::memcpy(&c, kept + 8, 8), std::memcpy(&d, rows + 8, 8);
+    return ((a ^ b) | (c ^ d)) == 0;
+  }
+  if (count == 8) {
+    std::memcpy(&a, kept, 8), std::memcpy(&b, rows, 8);
+    return a == b;
+  }
+  return std::memcmp(kept, rows, count) == 0;
+}
+
+void forgetall(laidpage& g) {
+  for (auto& ways : g.column)
+    for (laidglyph& e : ways) e.key = 0;
+  g.count = 0;
+  g.left = g.top = INT_MAX, g.right = g.bottom = INT_MIN;
+}
+
+// The glyphs whose cells reach into columns left..right, rows top..bottom.
+void forgetin(laidpage& g, int left, int right, int top, int bottom) {
+  const int from = std::max(0, (std::max(left, 0) - 7) >> 3), to = std::min(79, right >> 3);
+  for (int c = from; c <= to; ++c)
+    for (laidglyph& e : g.column[c])
+      if (e.key && e.x <= right && e.x + 7 >= left && e.top <= bottom && e.bottom >= top) {
+        e.key = 0;
+        if (--g.count == 0) g.left = g.top = INT_MAX, g.right = g.bottom = INT_MIN;
+      }
+}
+}  // namespace
+
+// Pixels in columns left..right, rows top..bottom of the active page are
+// written (or may be): the glyphs there are forgotten.
+static void written(int left, int right, int top, int bottom) {
+  laidpage& g = laid[screen.active];
+  if (left > g.right || right < g.left || top > g.bottom || bottom < g.top) return;
+  forgetin(g, left, right, top, bottom);
+}
+
+static void keepglyph(laidpage& g, uint64_t key, int x, int top, int bottom, const uint8_t* rows, int count) {
+  laidglyph* ways = g.column[x >> 3];
+  int e = 0;
+  while (e < glyphways - 1 && ways[e].key) ++e;
+  if (!ways[e].key) ++g.count;
+  std::memmove(ways + 1, ways, sizeof *ways * e);  // the oldest goes when all are kept
+  laidglyph& n = ways[0];
+  n.key = key;
+  std::memset(n.rows, 0, sizeof n.rows);
+  std::memcpy(n.rows, rows, count);
+  n.x = int16_t(x), n.top = int16_t(top), n.bottom = int16_t(bottom);
+  g.left = std::min(g.left, x), g.right = std::max(g.right, x + 7);
+  g.top = std::min(g.top, top), g.bottom = std::max(g.bottom, bottom);
+}
+
+void glyphsremembered(bool on) {
+  remembering = on;
+  pageswritten();
+}
+
+void pageswritten() {
+  forgetall(laid[0]);
+  forgetall(laid[1]);
 }
 
 void changestaken() {
@@ -158,6 +251,7 @@ bool scrmodetry(int mode) {
   screen.lastrow = lastrowof(mode);
   screen.active = screen.visible = 0;
   std::memset(screen.pages, 0, sizeof screen.pages);
+  pageswritten();
   paletteDefaults();
   screen.foreground = mode == 2 ? 1 : 15;
   std::memset(screen.chars, ' ', sizeof screen.chars);
@@ -191,6 +285,7 @@ void scrpages(int active, int visible) {
 void scrclear() {
   if (graphics()) {
     std::memset(activepage(), 0, sizeof screen.pages[0]);
+    forgetall(laid[screen.active]);
   } else {
     std::memset(screen.chars, ' ', sizeof screen.chars);
     std::memset(screen.attrs, (screen.textbg << 4) | screen.textfg, sizeof screen.attrs);
@@ -338,6 +433,9 @@ static void walkline(long x1, long y1, long x2, long y2, uint8_t a) {
 void drawline(double x1, double y1, double x2, double y2, int colour, int) {
   if (!graphics()) illegal();
   long xa = pixelcoord(x1), ya = pixelcoord(y1), xb = pixelcoord(x2), yb = pixelcoord(y2);
+  auto at = [](long v, long last) { return int(std::clamp(v, -1L, last + 1)); };
+  written(at(std::min(xa, xb), 639), at(std::max(xa, xb), 639), at(std::min(ya, yb), 479),
+          at(std::max(ya, yb), 479));
   // As touched() would, less the box: the line counts its own pixels.
   const bool shown = screen.active == screen.visible;
   if (shown && screen.tracking)
@@ -363,6 +461,10 @@ void drawbox(int x1, int y1, int x2, int y2, int colour) {
   order(x1, x2);
   order(y1, y2);
   uint8_t a = attribute(colour);
+  written(x1, x2, y1, y1);  // the four sides: what lies inside stays
+  written(x1, x2, y2, y2);
+  written(x1, x1, y1, y2);
+  written(x2, x2, y1, y2);
   hline(x1, x2, y1, a);
   hline(x1, x2, y2, a);
   for (int y = std::max(y1, 0); y <= std::min(y2, screen.lastrow); ++y) {
@@ -378,6 +480,7 @@ void fillbox(int x1, int y1, int x2, int y2, int colour) {
   order(y1, y2);
   uint8_t a = attribute(colour);
   const int top = std::max(y1, 0), bottom = std::min(y2, screen.lastrow);
+  written(x1, x2, top, bottom);
   if (x1 <= 0 && x2 >= 639) {  // whole rows: one run of bytes
     if (top <= bottom) std::memset(activepage() + top * 640, a, std::size_t(bottom - top + 1) * 640);
   } else {
@@ -389,6 +492,7 @@ void fillbox(int x1, int y1, int x2, int y2, int colour) {
 void pixset(int x, int y, int colour) {
   if (!graphics()) illegal();
   plot(x, y, attribute(colour));
+  written(x, x, y, y);
   touched(y, y, x, x);
 }
 
@@ -559,6 +663,21 @@ void glyphput(int x, int y, const uint8_t* rows, int count, int repeat, int ink,
   const bool one = planes() == 1;
   const uint64_t planemask = one ? 0x0101010101010101u : 0x0F0F0F0F0F0F0F0Fu;
   const uint64_t in = static_cast<uint64_t>(ink & (one ? 1 : 15));
+  // Put again as it lies, the glyph would change nothing: as such a put, it
+  // counts as drawn on the page shown, and nothing counts as changed.
+  laidpage& lying = laid[screen.active];
+  const bool kept = remembering && action != 4 && count > 0 && count <= glyphrowsmost && repeat > 0;
+  const uint64_t key = kept ? glyphkey(x, y, count, repeat, in, action) : 0;
+  if (kept && x >= lying.left && x <= lying.right && y >= lying.top && y <= lying.bottom) {
+    for (const laidglyph& e : lying.column[x >> 3]) {
+      if (e.key == key && samerows(e.rows, rows, count)) {
+        if (screen.active == screen.visible) ++screen.generation;
+        return;
+      }
+    }
+  }
+  written(x, x + 7, y, y + h - 1);
+  if (kept) keepglyph(lying, key, x, y, y + h - 1, rows, count);
   uint8_t* dst = activepage() + y * 640 + x;
   if (screen.tracking && screen.active == screen.visible) {
     // Text is mostly drawn again as it was: a glyph that changed nothing
@@ -594,6 +713,7 @@ void blockput(int x, int y, const pixelblock& src, int action) {
   if (x < 0 || y < 0 || x + w - 1 > 639 || y + h - 1 > screen.lastrow) illegal();
   if (src.size() < blocksize(w, h)) illegal();
   uint8_t* dst = activepage() + y * 640 + x;
+  written(x, x + w - 1, y, y + h - 1);
   if (planes() == 1) {
     putrows<1>(dst, src.data() + 4, w, h, action);
   } else {
