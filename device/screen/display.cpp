@@ -83,15 +83,22 @@ static void touched(int top = 0, int bottom = 479, int left = 0, int right = 639
 // so the same put again would leave every pixel as it is.
 namespace {
 constexpr int glyphways = 4, glyphrowsmost = 16;
-struct laidglyph {
-  uint64_t key;  // place, size, ink and action (0: none, see glyphkey)
-  uint8_t rows[glyphrowsmost];  // the rows, zeros after the last
-  int16_t x, top, bottom;
+constexpr int16_t nonetop = INT16_MAX, nonebottom = INT16_MIN;  // the rows of no glyph
+// One column's glyphs: where they lie (the rows of none: nonetop..nonebottom),
+// and the rows of them all.
+struct laidcolumn {
+  int16_t x[glyphways], top[glyphways], bottom[glyphways];
+  int16_t alltop, allbottom;
 };
 struct laidpage {
-  laidglyph column[80][glyphways];
-  int count = 0;  // glyphs kept; while none, an empty box
-  int left = INT_MAX, right = INT_MIN, top = INT_MAX, bottom = INT_MIN;  // about every glyph kept
+  laidcolumn column[80];
+  uint64_t key[80][glyphways];  // place, size, ink and action (0: none, see glyphkey)
+  uint8_t rows[80][glyphways][glyphrowsmost];  // the rows, zeros after the last
+  int count;  // glyphs kept; while none, an empty box
+  int left, right, top, bottom;  // about every glyph kept
+  // By bands of 16 rows, the columns that may hold a glyph reaching the band
+  // (bits 0..79 of two words).
+  uint64_t bands[30][2];
 };
 laidpage laid[2];
 bool remembering = true;
@@ -117,45 +124,81 @@ bool samerows(const uint8_t* kept, const uint8_t* rows, int count) {
 }
 
 void forgetall(laidpage& g) {
-  for (auto& ways : g.column)
-    for (laidglyph& e : ways) e.key = 0;
+  for (int c = 0; c < 80; ++c) {
+    laidcolumn& col = g.column[c];
+    for (int w = 0; w < glyphways; ++w) g.key[c][w] = 0, col.top[w] = nonetop, col.bottom[w] = nonebottom;
+    col.alltop = nonetop, col.allbottom = nonebottom;
+  }
   g.count = 0;
   g.left = g.top = INT_MAX, g.right = g.bottom = INT_MIN;
+  std::memset(g.bands, 0, sizeof g.bands);
 }
 
-// The glyphs whose cells reach into columns left..right, rows top..bottom.
-void forgetin(laidpage& g, int left, int right, int top, int bottom) {
-  const int from = std::max(0, (std::max(left, 0) - 7) >> 3), to = std::min(79, right >> 3);
-  for (int c = from; c <= to; ++c)
-    for (laidglyph& e : g.column[c])
-      if (e.key && e.x <= right && e.x + 7 >= left && e.top <= bottom && e.bottom >= top) {
-        e.key = 0;
+// The bits of columns from..to (0 <= from <= to < 80) in the two words of a band.
+inline void columnbits(int from, int to, uint64_t& low, uint64_t& high) {
+  auto upto = [](int c) { return c >= 64 ? ~uint64_t(0) : (uint64_t(1) << c) - 1; };  // columns below c
+  low = upto(std::min(to + 1, 64)) & ~upto(std::min(from, 64));
+  high = (upto(std::max(to + 1, 64) - 64) & ~upto(std::max(from, 64) - 64));
+}
+
+const bool forgotten = (forgetall(laid[0]), forgetall(laid[1]), true);
+
+// The glyphs whose cells reach into columns left..right, rows top..bottom, in
+// columns from..to of the cells' left edges.
+void forgetin(laidpage& g, int left, int right, int top, int bottom, int from, int to) {
+  for (int c = from; c <= to; ++c) {
+    laidcolumn& col = g.column[c];
+    if (col.alltop > bottom || col.allbottom < top) continue;
+    int16_t alltop = nonetop, allbottom = nonebottom;
+    for (int w = 0; w < glyphways; ++w) {
+      if (col.top[w] <= bottom && col.bottom[w] >= top && col.x[w] <= right && col.x[w] + 7 >= left) {
+        g.key[c][w] = 0, col.top[w] = nonetop, col.bottom[w] = nonebottom;
         if (--g.count == 0) g.left = g.top = INT_MAX, g.right = g.bottom = INT_MIN;
       }
+      alltop = std::min(alltop, col.top[w]), allbottom = std::max(allbottom, col.bottom[w]);
+    }
+    col.alltop = alltop, col.allbottom = allbottom;
+  }
 }
 }  // namespace
 
 // Pixels in columns left..right, rows top..bottom of the active page are
-// written (or may be): the glyphs there are forgotten.
-static void written(int left, int right, int top, int bottom) {
+// written (or may be): the glyphs there are forgotten. Far from every glyph
+// kept, the box about them all tells; nearer, the columns of the bands; only
+// then the glyphs of the columns.
+static inline void written(int left, int right, int top, int bottom) {
   laidpage& g = laid[screen.active];
   if (left > g.right || right < g.left || top > g.bottom || bottom < g.top) return;
-  forgetin(g, left, right, top, bottom);
+  const int from = std::max(0, (std::max(left, 0) - 7) >> 3), to = std::min(79, right >> 3);
+  uint64_t low, high, near = 0;
+  columnbits(from, to, low, high);
+  for (int b = std::max(top, 0) >> 4, last = std::min(bottom, 479) >> 4; b <= last; ++b)
+    near |= (g.bands[b][0] & low) | (g.bands[b][1] & high);
+  if (near) forgetin(g, left, right, top, bottom, from, to);
 }
 
 static void keepglyph(laidpage& g, uint64_t key, int x, int top, int bottom, const uint8_t* rows, int count) {
-  laidglyph* ways = g.column[x >> 3];
+  const int c = x >> 3;
+  laidcolumn& col = g.column[c];
   int e = 0;
-  while (e < glyphways - 1 && ways[e].key) ++e;
-  if (!ways[e].key) ++g.count;
-  std::memmove(ways + 1, ways, sizeof *ways * e);  // the oldest goes when all are kept
-  laidglyph& n = ways[0];
-  n.key = key;
-  std::memset(n.rows, 0, sizeof n.rows);
-  std::memcpy(n.rows, rows, count);
-  n.x = int16_t(x), n.top = int16_t(top), n.bottom = int16_t(bottom);
+  while (e < glyphways - 1 && g.key[c][e]) ++e;
+  if (!g.key[c][e]) ++g.count;
+  // The oldest goes when all are kept.
+  for (int w = e; w > 0; --w) {
+    g.key[c][w] = g.key[c][w - 1];
+    std::memcpy(g.rows[c][w], g.rows[c][w - 1], glyphrowsmost);
+    col.x[w] = col.x[w - 1], col.top[w] = col.top[w - 1], col.bottom[w] = col.bottom[w - 1];
+  }
+  g.key[c][0] = key;
+  std::memset(g.rows[c][0], 0, glyphrowsmost);
+  std::memcpy(g.rows[c][0], rows, count);
+  col.x[0] = int16_t(x), col.top[0] = int16_t(top), col.bottom[0] = int16_t(bottom);
+  col.alltop = nonetop, col.allbottom = nonebottom;
+  for (int w = 0; w < glyphways; ++w)
+    col.alltop = std::min(col.alltop, col.top[w]), col.allbottom = std::max(col.allbottom, col.bottom[w]);
   g.left = std::min(g.left, x), g.right = std::max(g.right, x + 7);
   g.top = std::min(g.top, top), g.bottom = std::max(g.bottom, bottom);
+  for (int b = top >> 4; b <= bottom >> 4; ++b) g.bands[b][c >> 6] |= uint64_t(1) << (c & 63);
 }
 
 void glyphsremembered(bool on) {
@@ -655,29 +698,14 @@ static uint64_t putglyphchanged(uint8_t* dst, const uint8_t* rows, int count, in
   }
 }
 
-void glyphput(int x, int y, const uint8_t* rows, int count, int repeat, int ink, int action) {
+// The glyph put, after what lay in its cell is forgotten (and the glyph kept,
+// when it may be left out next time).
+[[gnu::noinline]] static void glyphdraw(int x, int y, const uint8_t* rows, int count, int repeat, uint64_t in,
+                                        int action, uint64_t key) {
   const int h = count * repeat;
-  if (!graphics() || action < 0 || action > 4) illegal();
-  if (h == 0) return;
-  if (x < 0 || y < 0 || x + 7 > 639 || y + h - 1 > screen.lastrow) illegal();
-  const bool one = planes() == 1;
-  const uint64_t planemask = one ? 0x0101010101010101u : 0x0F0F0F0F0F0F0F0Fu;
-  const uint64_t in = static_cast<uint64_t>(ink & (one ? 1 : 15));
-  // Put again as it lies, the glyph would change nothing: as such a put, it
-  // counts as drawn on the page shown, and nothing counts as changed.
-  laidpage& lying = laid[screen.active];
-  const bool kept = remembering && action != 4 && count > 0 && count <= glyphrowsmost && repeat > 0;
-  const uint64_t key = kept ? glyphkey(x, y, count, repeat, in, action) : 0;
-  if (kept && x >= lying.left && x <= lying.right && y >= lying.top && y <= lying.bottom) {
-    for (const laidglyph& e : lying.column[x >> 3]) {
-      if (e.key == key && samerows(e.rows, rows, count)) {
-        if (screen.active == screen.visible) ++screen.generation;
-        return;
-      }
-    }
-  }
+  const uint64_t planemask = planes() == 1 ? 0x0101010101010101u : 0x0F0F0F0F0F0F0F0Fu;
   written(x, x + 7, y, y + h - 1);
-  if (kept) keepglyph(lying, key, x, y, y + h - 1, rows, count);
+  if (key) keepglyph(laid[screen.active], key, x, y, y + h - 1, rows, count);
   uint8_t* dst = activepage() + y * 640 + x;
   if (screen.tracking && screen.active == screen.visible) {
     // Text is mostly drawn again as it was: a glyph that changed nothing
@@ -704,6 +732,29 @@ void glyphput(int x, int y, const uint8_t* rows, int count, int repeat, int ink,
     }
   }
   touched(y, y + h - 1, x, x + 7);
+}
+
+void glyphput(int x, int y, const uint8_t* rows, int count, int repeat, int ink, int action) {
+  const int h = count * repeat;
+  if (!graphics() || action < 0 || action > 4) illegal();
+  if (h == 0) return;
+  if (x < 0 || y < 0 || x + 7 > 639 || y + h - 1 > screen.lastrow) illegal();
+  const uint64_t in = static_cast<uint64_t>(ink & (planes() == 1 ? 1 : 15));
+  // Put again as it lies, the glyph would change nothing: as such a put, it
+  // counts as drawn on the page shown, and nothing counts as changed.
+  const bool kept = remembering && action != 4 && count > 0 && count <= glyphrowsmost && repeat > 0;
+  const uint64_t key = kept ? glyphkey(x, y, count, repeat, in, action) : 0;
+  if (kept) {
+    const laidpage& lying = laid[screen.active];
+    const int c = x >> 3;
+    for (int w = 0; w < glyphways; ++w) {
+      if (lying.key[c][w] == key && samerows(lying.rows[c][w], rows, count)) {
+        if (screen.active == screen.visible) ++screen.generation;
+        return;
+      }
+    }
+  }
+  glyphdraw(x, y, rows, count, repeat, in, action, key);
 }
 
 void blockput(int x, int y, const pixelblock& src, int action) {
