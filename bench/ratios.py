@@ -24,6 +24,10 @@ PAIRS = [
     ("BM_BlockputGlyph/4", "BM_BlockputGlyphPerBit/4", "per-bit blockput / blockput, a glyph, XOR"),
     ("BM_FillboxFullScreen", "BM_FillboxFullScreenByRows", "row by row / fillbox, full screen"),
 ]
+GLYPHS = [
+    ("BM_AreaLine/1", "BM_AreaLine/0", "every glyph put / glyphs remembered, the \"S =\" line"),
+    ("BM_DrawnState", "BM_DrawnStateEveryGlyph", "every glyph put / glyphs remembered, a drawn state"),
+]
 DRAWN = ("BM_DrawnState", "BM_StraightEvaluation", "a drawn state / one straightforward evaluation, N = 99")
 SESSION = "BM_Session/N:{}/recorded:{}/every:{}"
 RECORDED = [(10, "recorded / unrecorded session CPU, N = 10"), (99, "recorded / unrecorded session CPU, N = 99")]
@@ -54,6 +58,8 @@ def main():
     # The run names of the sessions carry /real_time.
     sessions = {k.replace("/real_time", ""): v for k, v in sessions.items()}
     for figure, baseline, what in PAIRS:
+        print(f"{what:56} {times[baseline]:12.1f} ns / {times[figure]:10.1f} ns = {times[baseline] / times[figure]:6.1f}")
+    for figure, baseline, what in GLYPHS:
         print(f"{what:56} {times[baseline]:12.1f} ns / {times[figure]:10.1f} ns = {times[baseline] / times[figure]:6.1f}")
     figure, baseline, what = DRAWN
     print(f"{what:56} {times[figure]:12.1f} ns / {times[baseline]:10.1f} ns = {times[figure] / times[baseline]:6.1f}")

@@ -303,3 +303,151 @@ TEST_F(Display, ChangesAreCountedWhereTheyAre) {
   EXPECT_EQ(screen.changedright[200] - screen.changedleft[200], 639);
   changetracking(false);
 }
+
+namespace {
+
+// A glyph put again as it lies is not put again: the rows of the cases, and
+// the fixture that puts a first glyph, writes something between, and the
+// second glyph.
+struct put {
+  int x, y;
+  const uint8_t* rows;
+  int count, repeat, ink, action;
+  void operator()() const { glyphput(x, y, rows, count, repeat, ink, action); }
+};
+// Rows with set and clear bits, an ink with set and clear planes: every
+// action then changes a cell whose pixels are all turned over.
+const uint8_t rowsA[16] = {0x3C, 0x66, 0xC3, 0xC3, 0xFF, 0xC3, 0xC3, 0x81, 0x18, 0x24, 0x42, 0x7E, 0x42, 0x42, 0x24, 0x18};
+const uint8_t rowsB[16] = {0xF0, 0x0F, 0xF0, 0x0F, 0xAA, 0x55, 0xAA, 0x55, 0x99, 0x66, 0x99, 0x66, 0x01, 0x80, 0x02, 0x40};
+uint8_t rowsCopy[16];     // rowsA in another place
+uint8_t rowsChanging[16]; // rowsA, changed in place between the puts
+
+const int X = 203, Y = 100;  // the cell of the first glyph, its x no multiple of 8
+const put first{X, Y, rowsA, 16, 1, 10, 3};
+
+struct again {
+  const char* what;
+  int mode;
+  put one;
+  void (*between)();
+  put two;
+  bool skipped;
+};
+
+const again agains[] = {
+    {"the same glyph again", 12, first, [] {}, first, true},
+    {"the same rows from another place", 12, first, [] {}, {X, Y, rowsCopy, 16, 1, 10, 3}, true},
+    {"the rows changed in place", 12, {X, Y, rowsChanging, 16, 1, 10, 3}, [] { rowsChanging[5] ^= 0x10; },
+     {X, Y, rowsChanging, 16, 1, 10, 3}, false},
+    {"another glyph", 12, first, [] {}, {X, Y, rowsB, 16, 1, 10, 3}, false},
+    {"another ink", 12, first, [] {}, {X, Y, rowsA, 16, 1, 5, 3}, false},
+    {"an ink that is the same in the planes", 12, first, [] {}, {X, Y, rowsA, 16, 1, 26, 3}, true},
+    {"another action", 12, first, [] {}, {X, Y, rowsA, 16, 1, 10, 0}, false},
+    {"the rows fewer, shown twice", 12, first, [] {}, {X, Y, rowsA, 8, 2, 10, 3}, false},
+    {"OR twice", 12, {X, Y, rowsA, 16, 1, 10, 0}, [] {}, {X, Y, rowsA, 16, 1, 10, 0}, true},
+    {"AND twice", 12, {X, Y, rowsA, 16, 1, 10, 1}, [] {}, {X, Y, rowsA, 16, 1, 10, 1}, true},
+    {"NOT-copy twice", 12, {X, Y, rowsA, 16, 1, 10, 2}, [] {}, {X, Y, rowsA, 16, 1, 10, 2}, true},
+    {"XOR twice", 12, {X, Y, rowsA, 16, 1, 10, 4}, [] {}, {X, Y, rowsA, 16, 1, 10, 4}, false},
+    {"a pixel in the cell", 12, first, [] { pixset(X + 7, Y + 15, 3); }, first, false},
+    {"a pixel beside the cell", 12, first, [] { pixset(X + 8, Y + 15, 3); }, first, true},
+    {"a line through the cell", 12, first, [] { drawline(X - 20, Y + 30, X + 20, Y - 10, 14); }, first, false},
+    {"a line wholly off the screen", 12, first, [] { drawline(-100, Y, -1, Y + 5, 14); }, first, true},
+    {"a box's side through the cell", 12, first, [] { drawbox(X + 3, Y - 5, X + 30, Y + 40, 2); }, first, false},
+    {"a box about the cell", 12, first, [] { drawbox(X - 1, Y - 1, X + 8, Y + 16, 2); }, first, true},
+    {"a filled box over a corner", 12, first, [] { fillbox(X - 5, Y - 5, X, Y, 6); }, first, false},
+    {"a filled box beneath the cell", 12, first, [] { fillbox(0, Y + 16, 639, 479, 6); }, first, true},
+    {"a block over the cell", 12, first, [] {
+       pixelblock b(blocksize(3, 3));
+       blockget(0, 0, 2, 2, b);
+       blockput(X + 6, Y + 14, b, 0);
+     }, first, false},
+    {"the page cleared", 12, first, [] { scrclear(); }, first, false},
+    {"a glyph over half the cell", 12, first, [] { glyphput(X + 4, Y + 3, rowsB, 16, 1, 9, 0); }, first, false},
+    {"a glyph XORed over the cell", 12, first, [] { glyphput(X - 7, Y - 15, rowsB, 16, 1, 9, 4); }, first, false},
+    {"a glyph in the next cell", 12, first, [] { glyphput(X + 8, Y, rowsB, 16, 1, 9, 3); }, first, true},
+    {"a glyph in the cell below", 12, first, [] { glyphput(X, Y + 16, rowsB, 16, 1, 9, 3); }, first, true},
+    {"a glyph wholly over the cell", 12, first, [] { glyphput(X, Y, rowsB, 16, 1, 9, 3); }, first, false},
+    {"the mode set again", 12, first, [] { scrmode(12); }, first, false},
+    {"the text mode and back", 12, first, [] { scrmode(0); txtout("text"); scrmode(12); }, first, false},
+    {"text on the graphics screen", 12, first, [] { txtout("text"); }, first, true},
+    {"the palette", 12, first, [] { palset(10, 0x3F); }, first, true},
+    {"the other page", 9, first, [] { scrpages(1, 0); }, first, false},
+    {"the other page drawn, this one again", 9, first, [] {
+       scrpages(1, 0);
+       fillbox(X, Y, X + 7, Y + 15, 4);
+       glyphput(X, Y, rowsA, 16, 1, 10, 3);
+       scrpages(0);
+     }, first, true},
+    {"the page shown is the other", 9, first, [] { scrpages(0, 1); }, first, true},
+    {"one plane, font8", 2, {X, Y, rowsA, 8, 1, 1, 3}, [] {}, {X, Y, rowsA, 8, 1, 1, 3}, true},
+    {"one plane, another ink", 2, {X, Y, rowsA, 8, 1, 1, 3}, [] {}, {X, Y, rowsA, 8, 1, 0, 3}, false},
+};
+
+// What a case leaves: both pages, what the second glyph counted as changed and
+// by how much the generation moved.
+struct outcome {
+  std::vector<uint8_t> pages;
+  uint64_t generations;
+  int changedtop, changedbottom;
+  std::vector<int16_t> left, right;
+  bool shown;  // the page drawn on is the page shown
+};
+
+// The case drawn, with glyphs remembered or not, the account of the change
+// kept or not; turned, the second glyph's cell is turned over (every plane)
+// behind the display's back just before it is put.
+outcome drawn(const again& a, bool remembered, bool tracking, bool turned) {
+  setadapter(adapter::vga);
+  scrmode(a.mode);
+  glyphsremembered(remembered);
+  std::memcpy(rowsCopy, rowsA, sizeof rowsA);
+  std::memcpy(rowsChanging, rowsA, sizeof rowsA);
+  for (int x = 0; x < 640; x += 3) drawline(x, 0, 639 - x, screen.lastrow, x % 16);
+  changetracking(tracking);
+  a.one();
+  a.between();
+  if (turned) {
+    const put& p = a.two;
+    for (int y = p.y; y < p.y + p.count * p.repeat; ++y)
+      for (int x = p.x; x < p.x + 8; ++x) screen.pages[screen.active][y * 640 + x] ^= a.mode == 2 ? 1 : 15;
+  }
+  changestaken();
+  const uint64_t before = screen.generation;
+  a.two();
+  outcome o;
+  o.generations = screen.generation - before;
+  o.shown = screen.active == screen.visible;
+  o.changedtop = screen.changedtop, o.changedbottom = screen.changedbottom;
+  o.left.assign(screen.changedleft, screen.changedleft + 480);
+  o.right.assign(screen.changedright, screen.changedright + 480);
+  o.pages.assign(&screen.pages[0][0], &screen.pages[0][0] + sizeof screen.pages);
+  changetracking(false);
+  glyphsremembered(true);
+  return o;
+}
+
+}  // namespace
+
+// Every case leaves the pages, the generation and the account of the change
+// as every glyph put would; the glyph is left out where, and only where, the
+// case says (seen by its cell turned over behind the display's back: a glyph
+// put turns some of it back); one that changes nothing counts nothing.
+TEST(GlyphAgain, AsEveryGlyphPut) {
+  for (const again& a : agains) {
+    for (bool tracking : {true, false}) {
+      const outcome every = drawn(a, false, tracking, false), some = drawn(a, true, tracking, false);
+      EXPECT_TRUE(every.pages == some.pages) << a.what;
+      EXPECT_EQ(every.generations, some.generations) << a.what;
+      EXPECT_EQ(every.changedtop, some.changedtop) << a.what;
+      EXPECT_EQ(every.changedbottom, some.changedbottom) << a.what;
+      EXPECT_TRUE(every.left == some.left && every.right == some.right) << a.what;
+    }
+    const outcome every = drawn(a, false, true, true), some = drawn(a, true, true, true);
+    EXPECT_EQ(every.pages != some.pages, a.skipped) << a.what;
+    EXPECT_TRUE(every.generations == some.generations) << a.what;
+    if (a.skipped) {
+      EXPECT_GT(some.changedtop, some.changedbottom) << a.what << ": counted";
+      EXPECT_EQ(some.generations, some.shown ? 1u : 0u) << a.what;
+    }
+  }
+}

@@ -215,6 +215,7 @@ TEST_F(Editor, FieldWhileEditing) {
     framerender(expected);
     EXPECT_TRUE(expected.pixels == shot) << r.what;
     std::memcpy(screen.pages, before, sizeof before);
+    pageswritten();
   }
   rmdir(dir);
 }
@@ -235,6 +236,7 @@ TEST_F(Editor, NoCellsIsAFault) {
     EXPECT_EQ(text, "abc");
     scrmode(12);
     std::memcpy(screen.pages, before, sizeof before);
+    pageswritten();
   }
 }
 

@@ -131,11 +131,13 @@ TEST(GlyphPut, AsBlockputOfTheGlyphBlock) {
       const int16_t colour = colours[next() % (sizeof colours / sizeof colours[0])];
       const int height = f.fontcode == 0 ? 8 : 16, x = next() % 633, y = next() % (rows - height + 1);
       std::memcpy(screen.pages[0], page.data(), page.size());
+      pageswritten();
       pixelblock b(70);
       glyphblock(f.fontcode, code, b, colour);
       blockput(x, y, b, action);
       std::vector<uint8_t> want(screen.pages[0], screen.pages[0] + page.size());
       std::memcpy(screen.pages[0], page.data(), page.size());
+      pageswritten();
       const int g = code >= 32 ? code - 32 : 0;
       const uint8_t* glyph = f.fontcode == 2 ? &font16[16 * g] : &font8[8 * g];
       const int ink = f.fontcode == 0 ? colour != 0 : colour & 15;

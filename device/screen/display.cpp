@@ -5,6 +5,7 @@
 #include "device/screen/display.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -73,6 +74,141 @@ static void touched(int top = 0, int bottom = 479, int left = 0, int right = 639
   left = std::max(left, 0), right = std::min(right, 639);
   if (top > bottom || left > right) return;
   for (int r = top; r <= bottom; ++r) counted(r, left, right);
+}
+
+// The glyphs that lie on each page as they were put, by the column of their
+// left edge (x / 8), a few to a column, the latest first. A glyph is kept only
+// while the last write into its cell was the put itself: every write forgets
+// the glyphs whose cells it may reach. The action is idempotent (all but XOR),
+// so the same put again would leave every pixel as it is.
+namespace {
+constexpr int glyphways = 4, glyphrowsmost = 16;
+constexpr int16_t nonetop = INT16_MAX, nonebottom = INT16_MIN;  // the rows of no glyph
+// One column's glyphs: where they lie (the rows of none: nonetop..nonebottom),
+// and the rows of them all.
+struct laidcolumn {
+  int16_t x[glyphways], top[glyphways], bottom[glyphways];
+  int16_t alltop, allbottom;
+};
+struct laidpage {
+  laidcolumn column[80];
+  uint64_t key[80][glyphways];  // place, size, ink and action (0: none, see glyphkey)
+  uint8_t rows[80][glyphways][glyphrowsmost];  // the rows, zeros after the last
+  int count;  // glyphs kept; while none, an empty box
+  int left, right, top, bottom;  // about every glyph kept
+  // By bands of 16 rows, the columns that may hold a glyph reaching the band
+  // (bits 0..79 of two words).
+  uint64_t bands[30][2];
+};
+laidpage laid[2];
+bool remembering = true;
+
+uint64_t glyphkey(int x, int y, int count, int repeat, uint64_t ink, int action) {
+  return 1 | uint64_t(x) << 1 | uint64_t(y) << 11 | uint64_t(count) << 20 | uint64_t(repeat) << 25 |
+         ink << 34 | uint64_t(action) << 38;
+}
+
+bool samerows(const uint8_t* kept, const uint8_t* rows, int count) {
+  uint64_t a, b;
+  if (count == 16) {
+    uint64_t c, d;
+    std::memcpy(&a, kept, 8), std::memcpy(&b, rows, 8);
+    std::memcpy(&c, kept + 8, 8), std::memcpy(&d, rows + 8, 8);
+    return ((a ^ b) | (c ^ d)) == 0;
+  }
+  if (count == 8) {
+    std::memcpy(&a, kept, 8), std::memcpy(&b, rows, 8);
+    return a == b;
+  }
+  return std::memcmp(kept, rows, count) == 0;
+}
+
+void forgetall(laidpage& g) {
+  for (int c = 0; c < 80; ++c) {
+    laidcolumn& col = g.column[c];
+    for (int w = 0; w < glyphways; ++w) g.key[c][w] = 0, col.top[w] = nonetop, col.bottom[w] = nonebottom;
+    col.alltop = nonetop, col.allbottom = nonebottom;
+  }
+  g.count = 0;
+  g.left = g.top = INT_MAX, g.right = g.bottom = INT_MIN;
+  std::memset(g.bands, 0, sizeof g.bands);
+}
+
+// The bits of columns from..to (0 <= from <= to < 80) in the two words of a band.
+inline void columnbits(int from, int to, uint64_t& low, uint64_t& high) {
+  auto upto = [](int c) { return c >= 64 ? ~uint64_t(0) : (uint64_t(1) << c) - 1; };  // columns below c
+  low = upto(std::min(to + 1, 64)) & ~upto(std::min(from, 64));
+  high = (upto(std::max(to + 1, 64) - 64) & ~upto(std::max(from, 64) - 64));
+}
+
+const bool forgotten = (forgetall(laid[0]), forgetall(laid[1]), true);
+
+// The glyphs whose cells reach into columns left..right, rows top..bottom, in
+// columns from..to of the cells' left edges.
+void forgetin(laidpage& g, int left, int right, int top, int bottom, int from, int to) {
+  for (int c = from; c <= to; ++c) {
+    laidcolumn& col = g.column[c];
+    if (col.alltop > bottom || col.allbottom < top) continue;
+    int16_t alltop = nonetop, allbottom = nonebottom;
+    for (int w = 0; w < glyphways; ++w) {
+      if (col.top[w] <= bottom && col.bottom[w] >= top && col.x[w] <= right && col.x[w] + 7 >= left) {
+        g.key[c][w] = 0, col.top[w] = nonetop, col.bottom[w] = nonebottom;
+        if (--g.count == 0) g.left = g.top = INT_MAX, g.right = g.bottom = INT_MIN;
+      }
+      alltop = std::min(alltop, col.top[w]), allbottom = std::max(allbottom, col.bottom[w]);
+    }
+    col.alltop = alltop, col.allbottom = allbottom;
+  }
+}
+}  // namespace
+
+// Pixels in columns left..right, rows top..bottom of the active page are
+// written (or may be): the glyphs there are forgotten. Far from every glyph
+// kept, the box about them all tells; nearer, the columns of the bands; only
+// then the glyphs of the columns.
+static inline void written(int left, int right, int top, int bottom) {
+  laidpage& g = laid[screen.active];
+  if (left > g.right || right < g.left || top > g.bottom || bottom < g.top) return;
+  const int from = std::max(0, (std::max(left, 0) - 7) >> 3), to = std::min(79, right >> 3);
+  uint64_t low, high, near = 0;
+  columnbits(from, to, low, high);
+  for (int b = std::max(top, 0) >> 4, last = std::min(bottom, 479) >> 4; b <= last; ++b)
+    near |= (g.bands[b][0] & low) | (g.bands[b][1] & high);
+  if (near) forgetin(g, left, right, top, bottom, from, to);
+}
+
+static void keepglyph(laidpage& g, uint64_t key, int x, int top, int bottom, const uint8_t* rows, int count) {
+  const int c = x >> 3;
+  laidcolumn& col = g.column[c];
+  int e = 0;
+  while (e < glyphways - 1 && g.key[c][e]) ++e;
+  if (!g.key[c][e]) ++g.count;
+  // The oldest goes when all are kept.
+  for (int w = e; w > 0; --w) {
+    g.key[c][w] = g.key[c][w - 1];
+    std::memcpy(g.rows[c][w], g.rows[c][w - 1], glyphrowsmost);
+    col.x[w] = col.x[w - 1], col.top[w] = col.top[w - 1], col.bottom[w] = col.bottom[w - 1];
+  }
+  g.key[c][0] = key;
+  std::memset(g.rows[c][0], 0, glyphrowsmost);
+  std::memcpy(g.rows[c][0], rows, count);
+  col.x[0] = int16_t(x), col.top[0] = int16_t(top), col.bottom[0] = int16_t(bottom);
+  col.alltop = nonetop, col.allbottom = nonebottom;
+  for (int w = 0; w < glyphways; ++w)
+    col.alltop = std::min(col.alltop, col.top[w]), col.allbottom = std::max(col.allbottom, col.bottom[w]);
+  g.left = std::min(g.left, x), g.right = std::max(g.right, x + 7);
+  g.top = std::min(g.top, top), g.bottom = std::max(g.bottom, bottom);
+  for (int b = top >> 4; b <= bottom >> 4; ++b) g.bands[b][c >> 6] |= uint64_t(1) << (c & 63);
+}
+
+void glyphsremembered(bool on) {
+  remembering = on;
+  pageswritten();
+}
+
+void pageswritten() {
+  forgetall(laid[0]);
+  forgetall(laid[1]);
 }
 
 void changestaken() {
@@ -158,6 +294,7 @@ bool scrmodetry(int mode) {
   screen.lastrow = lastrowof(mode);
   screen.active = screen.visible = 0;
   std::memset(screen.pages, 0, sizeof screen.pages);
+  pageswritten();
   paletteDefaults();
   screen.foreground = mode == 2 ? 1 : 15;
   std::memset(screen.chars, ' ', sizeof screen.chars);
@@ -191,6 +328,7 @@ void scrpages(int active, int visible) {
 void scrclear() {
   if (graphics()) {
     std::memset(activepage(), 0, sizeof screen.pages[0]);
+    forgetall(laid[screen.active]);
   } else {
     std::memset(screen.chars, ' ', sizeof screen.chars);
     std::memset(screen.attrs, (screen.textbg << 4) | screen.textfg, sizeof screen.attrs);
@@ -338,6 +476,9 @@ static void walkline(long x1, long y1, long x2, long y2, uint8_t a) {
 void drawline(double x1, double y1, double x2, double y2, int colour, int) {
   if (!graphics()) illegal();
   long xa = pixelcoord(x1), ya = pixelcoord(y1), xb = pixelcoord(x2), yb = pixelcoord(y2);
+  auto at = [](long v, long last) { return int(std::clamp(v, -1L, last + 1)); };
+  written(at(std::min(xa, xb), 639), at(std::max(xa, xb), 639), at(std::min(ya, yb), 479),
+          at(std::max(ya, yb), 479));
   // As touched() would, less the box: the line counts its own pixels.
   const bool shown = screen.active == screen.visible;
   if (shown && screen.tracking)
@@ -363,6 +504,10 @@ void drawbox(int x1, int y1, int x2, int y2, int colour) {
   order(x1, x2);
   order(y1, y2);
   uint8_t a = attribute(colour);
+  written(x1, x2, y1, y1);  // the four sides: what lies inside stays
+  written(x1, x2, y2, y2);
+  written(x1, x1, y1, y2);
+  written(x2, x2, y1, y2);
   hline(x1, x2, y1, a);
   hline(x1, x2, y2, a);
   for (int y = std::max(y1, 0); y <= std::min(y2, screen.lastrow); ++y) {
@@ -378,6 +523,7 @@ void fillbox(int x1, int y1, int x2, int y2, int colour) {
   order(y1, y2);
   uint8_t a = attribute(colour);
   const int top = std::max(y1, 0), bottom = std::min(y2, screen.lastrow);
+  written(x1, x2, top, bottom);
   if (x1 <= 0 && x2 >= 639) {  // whole rows: one run of bytes
     if (top <= bottom) std::memset(activepage() + top * 640, a, std::size_t(bottom - top + 1) * 640);
   } else {
@@ -389,6 +535,7 @@ void fillbox(int x1, int y1, int x2, int y2, int colour) {
 void pixset(int x, int y, int colour) {
   if (!graphics()) illegal();
   plot(x, y, attribute(colour));
+  written(x, x, y, y);
   touched(y, y, x, x);
 }
 
@@ -551,14 +698,14 @@ static uint64_t putglyphchanged(uint8_t* dst, const uint8_t* rows, int count, in
   }
 }
 
-void glyphput(int x, int y, const uint8_t* rows, int count, int repeat, int ink, int action) {
+// The glyph put, after what lay in its cell is forgotten (and the glyph kept,
+// when it may be left out next time).
+[[gnu::noinline]] static void glyphdraw(int x, int y, const uint8_t* rows, int count, int repeat, uint64_t in,
+                                        int action, uint64_t key) {
   const int h = count * repeat;
-  if (!graphics() || action < 0 || action > 4) illegal();
-  if (h == 0) return;
-  if (x < 0 || y < 0 || x + 7 > 639 || y + h - 1 > screen.lastrow) illegal();
-  const bool one = planes() == 1;
-  const uint64_t planemask = one ? 0x0101010101010101u : 0x0F0F0F0F0F0F0F0Fu;
-  const uint64_t in = static_cast<uint64_t>(ink & (one ? 1 : 15));
+  const uint64_t planemask = planes() == 1 ? 0x0101010101010101u : 0x0F0F0F0F0F0F0F0Fu;
+  written(x, x + 7, y, y + h - 1);
+  if (key) keepglyph(laid[screen.active], key, x, y, y + h - 1, rows, count);
   uint8_t* dst = activepage() + y * 640 + x;
   if (screen.tracking && screen.active == screen.visible) {
     // Text is mostly drawn again as it was: a glyph that changed nothing
@@ -587,6 +734,29 @@ void glyphput(int x, int y, const uint8_t* rows, int count, int repeat, int ink,
   touched(y, y + h - 1, x, x + 7);
 }
 
+void glyphput(int x, int y, const uint8_t* rows, int count, int repeat, int ink, int action) {
+  const int h = count * repeat;
+  if (!graphics() || action < 0 || action > 4) illegal();
+  if (h == 0) return;
+  if (x < 0 || y < 0 || x + 7 > 639 || y + h - 1 > screen.lastrow) illegal();
+  const uint64_t in = static_cast<uint64_t>(ink & (planes() == 1 ? 1 : 15));
+  // Put again as it lies, the glyph would change nothing: as such a put, it
+  // counts as drawn on the page shown, and nothing counts as changed.
+  const bool kept = remembering && action != 4 && count > 0 && count <= glyphrowsmost && repeat > 0;
+  const uint64_t key = kept ? glyphkey(x, y, count, repeat, in, action) : 0;
+  if (kept) {
+    const laidpage& lying = laid[screen.active];
+    const int c = x >> 3;
+    for (int w = 0; w < glyphways; ++w) {
+      if (lying.key[c][w] == key && samerows(lying.rows[c][w], rows, count)) {
+        if (screen.active == screen.visible) ++screen.generation;
+        return;
+      }
+    }
+  }
+  glyphdraw(x, y, rows, count, repeat, in, action, key);
+}
+
 void blockput(int x, int y, const pixelblock& src, int action) {
   if (!graphics() || action < 0 || action > 4 || src.size() < 4) illegal();
   int w = src[0] | src[1] << 8, h = src[2] | src[3] << 8;
@@ -594,6 +764,7 @@ void blockput(int x, int y, const pixelblock& src, int action) {
   if (x < 0 || y < 0 || x + w - 1 > 639 || y + h - 1 > screen.lastrow) illegal();
   if (src.size() < blocksize(w, h)) illegal();
   uint8_t* dst = activepage() + y * 640 + x;
+  written(x, x + w - 1, y, y + h - 1);
   if (planes() == 1) {
     putrows<1>(dst, src.data() + 4, w, h, action);
   } else {

@@ -45,6 +45,14 @@ void blockput(int x, int y, const pixelblock& src, int action); // 0 OR, 1 AND, 
 // of one byte (bit 7 the leftmost pixel), each shown repeat times; the planes
 // whose bits are set in ink hold the row, the others zero.
 void glyphput(int x, int y, const uint8_t* rows, int count, int repeat, int ink, int action);
+// A glyph put again as it lies (the same place, rows, ink and action, the action
+// not XOR, nothing written over it since) is not put again: the screen is as it
+// was, and it counts as drawn and as changing nothing. Off, every glyph is put
+// (to compare against); switching either way forgets every glyph.
+void glyphsremembered(bool on);
+// The pages were written other than through these calls (tests do): every glyph
+// lying on them is forgotten.
+void pageswritten();
 
 // The emulated adapter's whole state, read by the host layer to present it and by
 // tests to check what was drawn. Only display.cpp writes it.
