@@ -121,20 +121,25 @@ void symbol(const std::string& text, const int16_t& x, const int16_t& y, const i
     tolm.penx = -1;
     op = textor;  // the file knows no text operations: draw as the file will show it
   }
-  // On the screen alone, with a font of the screen's planes, each cell is its
-  // font rows put straight (as cell puts them), the operation's action found
-  // once.
+  // On the screen alone, with a font of the screen's planes, the cells on the
+  // screen are one run of font rows put straight (as cell puts each), the
+  // operation checked as the first of them is drawn.
   const straightfont straight = straightfor(colour);
-  const bool alone = tolm.outmode == 0 && straight.font;
-  int put = -1;  // the action: the operation is checked at the first cell drawn, as before
+  if (tolm.outmode == 0 && straight.font) {
+    uint8_t glyphs[80];  // the screen's 80 cells at most
+    int first = -1, n = 0;
+    for (unsigned char ch : text) {
+      cx += 8;
+      if (cx < 0 || cx > 632) continue;  // the cell would leave the 640-pixel screen
+      if (first < 0) first = cx;
+      glyphs[n++] = static_cast<uint8_t>(ch >= 32 ? ch - 32 : 0);
+    }
+    if (n > 0) glyphrun(first, y, straight.font, glyphs, n, straight.rows, straight.repeat, straight.ink, textaction(op));
+    return;
+  }
   for (unsigned char ch : text) {
     cx += 8;
     if (cx < 0 || cx > 632) continue;  // the cell would leave the 640-pixel screen
-    if (alone) {
-      if (put < 0) put = textaction(op);
-      cell(cx, y, ch, colour, put, block, straight);
-      continue;
-    }
     if (tolm.outmode == 2 && ch > 32) putcharrecord(static_cast<int16_t>(cx), yword, ch);
     const int action = textaction(op);
     cell(cx, y, ch, colour, action, block, straight);

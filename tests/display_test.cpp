@@ -1,6 +1,7 @@
 // The emulated display's operations, checked against the frame buffer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -451,3 +452,109 @@ TEST(GlyphAgain, AsEveryGlyphPut) {
     }
   }
 }
+
+namespace {
+
+// A run of cells is its cells put one by one: the same pages, generation,
+// account of the change and end (the cells before a refused one put).
+uint8_t runfont[4 * 16];  // four glyphs of 16 rows (as 8-row glyphs: eight)
+
+struct runcase {
+  const char* what;
+  int mode;
+  int x, y;
+  std::vector<uint8_t> glyphs;
+  int count, repeat, ink, action;
+  void (*before)();  // what lies on the screen first
+};
+
+void cellsput(int x, int y, const std::vector<uint8_t>& g, int count, int repeat, int ink, int action) {
+  for (size_t k = 0; k < g.size(); ++k) glyphput(x + 8 * int(k), y, runfont + count * g[k], count, repeat, ink, action);
+}
+const std::vector<uint8_t> line = {0, 1, 2, 3, 1, 0, 2};
+
+const runcase runs[] = {
+    {"a line of cells", 12, 50, 90, line, 16, 1, 10, 3, [] {}},
+    {"the line again as it lies", 12, 50, 90, line, 16, 1, 10, 3, [] { cellsput(50, 90, line, 16, 1, 10, 3); }},
+    {"the line again, two cells other", 12, 50, 90, line, 16, 1, 10, 3,
+     [] { cellsput(50, 90, {0, 1, 3, 3, 1, 0, 0}, 16, 1, 10, 3); }},
+    {"a line through its middle cells", 12, 50, 90, line, 16, 1, 10, 3, [] {
+       cellsput(50, 90, line, 16, 1, 10, 3);
+       drawline(70, 80, 90, 110, 14);
+     }},
+    {"XORed again", 12, 51, 90, line, 16, 1, 10, 4, [] { cellsput(51, 90, line, 16, 1, 10, 4); }},
+    {"OR over other cells", 12, 51, 91, line, 16, 1, 9, 0, [] { cellsput(47, 91, {3, 2, 1, 0, 3, 2, 1, 0}, 16, 1, 6, 3); }},
+    {"font8 rows shown twice", 9, 0, 300, line, 8, 2, 12, 3, [] { cellsput(0, 300, line, 8, 2, 12, 3); }},
+    {"one plane", 2, 8, 180, line, 8, 1, 1, 3, [] { cellsput(8, 180, {1, 1, 1}, 8, 1, 1, 3); }},
+    {"on the page not shown", 9, 50, 90, line, 16, 1, 10, 3, [] {
+       scrpages(1, 0);
+       cellsput(50, 90, line, 16, 1, 10, 3);
+     }},
+    {"reaching past the right edge", 12, 605, 90, line, 16, 1, 10, 3, [] { cellsput(605, 90, {0, 1}, 16, 1, 10, 3); }},
+    {"below the last row", 12, 50, 470, line, 16, 1, 10, 3, [] {}},
+    {"an action that is none", 12, 50, 90, line, 16, 1, 10, 7, [] {}},
+    {"rows of none", 12, 50, 90, line, 0, 1, 10, 3, [] {}},
+    {"no cells", 12, 50, 90, {}, 16, 1, 10, 3, [] {}},
+};
+
+struct runoutcome {
+  std::vector<uint8_t> pages;
+  uint64_t generations;
+  int changedtop, changedbottom;
+  std::vector<int16_t> left, right;
+  programended end;
+};
+
+// turned: the run's cells turned over (every plane) behind the display's
+// back just before it: a cell left out stays so.
+runoutcome ran(const runcase& c, bool asrun, bool remembered, bool tracking, bool turned) {
+  for (int i = 0; i < int(sizeof runfont); ++i) runfont[i] = uint8_t(i * 37 + (i >> 3) * 11);
+  setadapter(adapter::vga);
+  scrmode(c.mode);
+  glyphsremembered(remembered);
+  for (int x = 0; x < 640; x += 5) drawline(x, 0, 639 - x, screen.lastrow, x % 16);
+  c.before();
+  if (turned)
+    for (int y = c.y; y < std::min(c.y + c.count * c.repeat, screen.lastrow + 1); ++y)
+      for (int x = c.x; x < std::min(c.x + 8 * int(c.glyphs.size()), 640); ++x)
+        screen.pages[screen.active][y * 640 + x] ^= c.mode == 2 ? 1 : 15;
+  changetracking(tracking);
+  changestaken();
+  const uint64_t before = screen.generation;
+  runoutcome o;
+  o.end = ending([&] {
+    if (asrun)
+      glyphrun(c.x, c.y, runfont, c.glyphs.data(), int(c.glyphs.size()), c.count, c.repeat, c.ink, c.action);
+    else
+      cellsput(c.x, c.y, c.glyphs, c.count, c.repeat, c.ink, c.action);
+  });
+  o.generations = screen.generation - before;
+  o.changedtop = screen.changedtop, o.changedbottom = screen.changedbottom;
+  o.left.assign(screen.changedleft, screen.changedleft + 480);
+  o.right.assign(screen.changedright, screen.changedright + 480);
+  o.pages.assign(&screen.pages[0][0], &screen.pages[0][0] + sizeof screen.pages);
+  changetracking(false);
+  glyphsremembered(true);
+  return o;
+}
+
+TEST(GlyphRun, AsItsCellsPutOneByOne) {
+  for (const runcase& c : runs) {
+    for (bool remembered : {true, false}) {
+      for (int way = 0; way < 3; ++way) {
+        const bool tracking = way != 1, turned = way == 2;
+        const runoutcome cells = ran(c, false, remembered, tracking, turned),
+                         run = ran(c, true, remembered, tracking, turned);
+        EXPECT_TRUE(cells.pages == run.pages) << c.what;
+        EXPECT_EQ(cells.generations, run.generations) << c.what;
+        EXPECT_EQ(cells.changedtop, run.changedtop) << c.what;
+        EXPECT_EQ(cells.changedbottom, run.changedbottom) << c.what;
+        EXPECT_TRUE(cells.left == run.left && cells.right == run.right) << c.what;
+        EXPECT_EQ(cells.end.status, run.end.status) << c.what;
+        EXPECT_EQ(cells.end.report, run.end.report) << c.what;
+      }
+    }
+  }
+}
+
+}  // namespace

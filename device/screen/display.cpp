@@ -99,6 +99,7 @@ struct laidpage {
   // By bands of 16 rows, the columns that may hold a glyph reaching the band
   // (bits 0..79 of two words).
   uint64_t bands[30][2];
+  int16_t bandleft[30], bandright[30];  // by bands too, the columns about those glyphs
 };
 laidpage laid[2];
 bool remembering = true;
@@ -132,6 +133,7 @@ void forgetall(laidpage& g) {
   g.count = 0;
   g.left = g.top = INT_MAX, g.right = g.bottom = INT_MIN;
   std::memset(g.bands, 0, sizeof g.bands);
+  for (int b = 0; b < 30; ++b) g.bandleft[b] = INT16_MAX, g.bandright[b] = INT16_MIN;
 }
 
 // The bits of columns from..to (0 <= from <= to < 80) in the two words of a band.
@@ -164,16 +166,20 @@ void forgetin(laidpage& g, int left, int right, int top, int bottom, int from, i
 
 // Pixels in columns left..right, rows top..bottom of the active page are
 // written (or may be): the glyphs there are forgotten. Far from every glyph
-// kept, the box about them all tells; nearer, the columns of the bands; only
-// then the glyphs of the columns.
+// kept, the box about them all tells, or the columns about those of each band
+// the write reaches; nearer, the columns of the bands; only then the glyphs of
+// the columns.
 static inline void written(int left, int right, int top, int bottom) {
   laidpage& g = laid[screen.active];
   if (left > g.right || right < g.left || top > g.bottom || bottom < g.top) return;
+  const int firstband = std::max(top, 0) >> 4, lastband = std::min(bottom, 479) >> 4;
+  bool beside = false;
+  for (int b = firstband; b <= lastband; ++b) beside |= left <= g.bandright[b] && right >= g.bandleft[b];
+  if (!beside) return;
   const int from = std::max(0, (std::max(left, 0) - 7) >> 3), to = std::min(79, right >> 3);
   uint64_t low, high, near = 0;
   columnbits(from, to, low, high);
-  for (int b = std::max(top, 0) >> 4, last = std::min(bottom, 479) >> 4; b <= last; ++b)
-    near |= (g.bands[b][0] & low) | (g.bands[b][1] & high);
+  for (int b = firstband; b <= lastband; ++b) near |= (g.bands[b][0] & low) | (g.bands[b][1] & high);
   if (near) forgetin(g, left, right, top, bottom, from, to);
 }
 
@@ -198,7 +204,10 @@ static void keepglyph(laidpage& g, uint64_t key, int x, int top, int bottom, con
     col.alltop = std::min(col.alltop, col.top[w]), col.allbottom = std::max(col.allbottom, col.bottom[w]);
   g.left = std::min(g.left, x), g.right = std::max(g.right, x + 7);
   g.top = std::min(g.top, top), g.bottom = std::max(g.bottom, bottom);
-  for (int b = top >> 4; b <= bottom >> 4; ++b) g.bands[b][c >> 6] |= uint64_t(1) << (c & 63);
+  for (int b = top >> 4; b <= bottom >> 4; ++b) {
+    g.bands[b][c >> 6] |= uint64_t(1) << (c & 63);
+    g.bandleft[b] = std::min(g.bandleft[b], int16_t(x)), g.bandright[b] = std::max(g.bandright[b], int16_t(x + 7));
+  }
 }
 
 void glyphsremembered(bool on) {
@@ -734,27 +743,62 @@ static uint64_t putglyphchanged(uint8_t* dst, const uint8_t* rows, int count, in
   touched(y, y + h - 1, x, x + 7);
 }
 
+// The checks of a glyph's put at (x, y), h rows high.
+static void glyphchecked(int x, int y, int h, int action) {
+  if (!graphics() || action < 0 || action > 4) illegal();
+  if (h != 0 && (x < 0 || y < 0 || x + 7 > 639 || y + h - 1 > screen.lastrow)) illegal();
+}
+
+// Whether a glyph may be kept (and so left out when put again as it lies).
+static bool keepable(int count, int repeat, int action) {
+  return remembering && action != 4 && count > 0 && count <= glyphrowsmost && repeat > 0;
+}
+
+// Whether the glyph of key (its place, size, ink and action) and rows lies
+// in column c of the page as it was put.
+static inline bool lying(const laidpage& g, int c, uint64_t key, const uint8_t* rows, int count) {
+  for (int w = 0; w < glyphways; ++w)
+    if (g.key[c][w] == key && samerows(g.rows[c][w], rows, count)) return true;
+  return false;
+}
+
+// Put again as it lies, the glyph would change nothing: as such a put, it
+// counts as drawn on the page shown, and nothing counts as changed.
+static inline void leftout() {
+  if (screen.active == screen.visible) ++screen.generation;
+}
+
 void glyphput(int x, int y, const uint8_t* rows, int count, int repeat, int ink, int action) {
   const int h = count * repeat;
-  if (!graphics() || action < 0 || action > 4) illegal();
+  glyphchecked(x, y, h, action);
   if (h == 0) return;
-  if (x < 0 || y < 0 || x + 7 > 639 || y + h - 1 > screen.lastrow) illegal();
   const uint64_t in = static_cast<uint64_t>(ink & (planes() == 1 ? 1 : 15));
-  // Put again as it lies, the glyph would change nothing: as such a put, it
-  // counts as drawn on the page shown, and nothing counts as changed.
-  const bool kept = remembering && action != 4 && count > 0 && count <= glyphrowsmost && repeat > 0;
-  const uint64_t key = kept ? glyphkey(x, y, count, repeat, in, action) : 0;
-  if (kept) {
-    const laidpage& lying = laid[screen.active];
-    const int c = x >> 3;
-    for (int w = 0; w < glyphways; ++w) {
-      if (lying.key[c][w] == key && samerows(lying.rows[c][w], rows, count)) {
-        if (screen.active == screen.visible) ++screen.generation;
-        return;
-      }
-    }
-  }
+  const uint64_t key = keepable(count, repeat, action) ? glyphkey(x, y, count, repeat, in, action) : 0;
+  if (key && lying(laid[screen.active], x >> 3, key, rows, count)) return leftout();
   glyphdraw(x, y, rows, count, repeat, in, action, key);
+}
+
+void glyphrun(int x, int y, const uint8_t* font, const uint8_t* codes, int n, int count, int repeat, int ink,
+              int action) {
+  if (n <= 0) return;
+  const int h = count * repeat;
+  glyphchecked(x, y, h, action);  // the first cell; the others differ only in x
+  if (h == 0) return;
+  const uint64_t in = static_cast<uint64_t>(ink & (planes() == 1 ? 1 : 15));
+  // The key without the place: each cell adds its own x.
+  const uint64_t placeless = keepable(count, repeat, action) ? glyphkey(0, y, count, repeat, in, action) : 0;
+  const laidpage& g = laid[screen.active];
+  for (int k = 0; k < n; ++k) {
+    const int at = x + 8 * k;
+    if (at + 7 > 639) illegal();  // as glyphput refuses the cell
+    const uint8_t* rows = font + count * codes[k];
+    const uint64_t key = placeless ? placeless | uint64_t(at) << 1 : 0;
+    if (key && lying(g, at >> 3, key, rows, count)) {
+      leftout();
+      continue;
+    }
+    glyphdraw(at, y, rows, count, repeat, in, action, key);
+  }
 }
 
 void blockput(int x, int y, const pixelblock& src, int action) {

@@ -45,6 +45,12 @@ void blockput(int x, int y, const pixelblock& src, int action); // 0 OR, 1 AND, 
 // of one byte (bit 7 the leftmost pixel), each shown repeat times; the planes
 // whose bits are set in ink hold the row, the others zero.
 void glyphput(int x, int y, const uint8_t* rows, int count, int repeat, int ink, int action);
+// n cells side by side from (x, y), cell k at x + 8 k, each as glyphput puts
+// the glyph of codes[k] of the font (its rows at font + count x codes[k]); a
+// cell that would leave the screen is refused as glyphput refuses it, the
+// cells before it put.
+void glyphrun(int x, int y, const uint8_t* font, const uint8_t* codes, int n, int count, int repeat, int ink,
+              int action);
 // A glyph put again as it lies (the same place, rows, ink and action, the action
 // not XOR, nothing written over it since) is not put again: the screen is as it
 // was, and it counts as drawn and as changing nothing. Off, every glyph is put
