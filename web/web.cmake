@@ -37,8 +37,15 @@ file(GLOB APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/*.cpp)
 # web/asyncify-add.txt names; tests/web_asyncify_test.sh checks that list
 # against the programs (tests/web/asyncifycheck.py).
 set(WEB_ASYNCIFY_ADD ${CMAKE_SOURCE_DIR}/web/asyncify-add.txt)
+# A function called from one place only is inlined there when it is small
+# (binaryen's -O3 inlines every such function, whatever its size): the search
+# loop, the drawing of a state and the glyph's rows stay functions of their
+# own, not parts of main and of cell. The browser compiles each function
+# apart, first quickly, then optimized in the background once it has run for
+# a while, and a call takes the optimized code only when it starts; a small
+# hot function is optimized sooner than the whole it was inlined into.
 set(WEB_LINK
-  -O3 -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_IMPORTS=['pageyield']"
+  -O3 -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=200 -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_IMPORTS=['pageyield']"
   -sASYNCIFY_IGNORE_INDIRECT -sASYNCIFY_ADD=@${WEB_ASYNCIFY_ADD}
   -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0 -sENVIRONMENT=web,node
   "-sEXPORTED_RUNTIME_METHODS=['FS','ENV','callMain']")
