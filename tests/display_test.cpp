@@ -392,7 +392,26 @@ struct outcome {
   int changedtop, changedbottom;
   std::vector<int16_t> left, right;
   bool shown;  // the page drawn on is the page shown
+  programended end;  // the end the drawing ran into (status -1: none)
 };
+
+// What draw leaves, the account of the change taken just before it; then
+// tracking off and glyphs remembered again, as the tests start.
+template <class F> outcome after(F draw) {
+  changestaken();
+  const uint64_t before = screen.generation;
+  outcome o;
+  o.end = ending(draw);
+  o.generations = screen.generation - before;
+  o.shown = screen.active == screen.visible;
+  o.changedtop = screen.changedtop, o.changedbottom = screen.changedbottom;
+  o.left.assign(screen.changedleft, screen.changedleft + 480);
+  o.right.assign(screen.changedright, screen.changedright + 480);
+  o.pages.assign(&screen.pages[0][0], &screen.pages[0][0] + sizeof screen.pages);
+  changetracking(false);
+  glyphsremembered(true);
+  return o;
+}
 
 // The case drawn, with glyphs remembered or not, the account of the change
 // kept or not; turned, the second glyph's cell is turned over (every plane)
@@ -412,19 +431,7 @@ outcome drawn(const again& a, bool remembered, bool tracking, bool turned) {
     for (int y = p.y; y < p.y + p.count * p.repeat; ++y)
       for (int x = p.x; x < p.x + 8; ++x) screen.pages[screen.active][y * 640 + x] ^= a.mode == 2 ? 1 : 15;
   }
-  changestaken();
-  const uint64_t before = screen.generation;
-  a.two();
-  outcome o;
-  o.generations = screen.generation - before;
-  o.shown = screen.active == screen.visible;
-  o.changedtop = screen.changedtop, o.changedbottom = screen.changedbottom;
-  o.left.assign(screen.changedleft, screen.changedleft + 480);
-  o.right.assign(screen.changedright, screen.changedright + 480);
-  o.pages.assign(&screen.pages[0][0], &screen.pages[0][0] + sizeof screen.pages);
-  changetracking(false);
-  glyphsremembered(true);
-  return o;
+  return after([&] { a.two(); });
 }
 
 }  // namespace
@@ -497,17 +504,9 @@ const runcase runs[] = {
     {"no cells", 12, 50, 90, {}, 16, 1, 10, 3, [] {}},
 };
 
-struct runoutcome {
-  std::vector<uint8_t> pages;
-  uint64_t generations;
-  int changedtop, changedbottom;
-  std::vector<int16_t> left, right;
-  programended end;
-};
-
 // turned: the run's cells turned over (every plane) behind the display's
 // back just before it: a cell left out stays so.
-runoutcome ran(const runcase& c, bool asrun, bool remembered, bool tracking, bool turned) {
+outcome ran(const runcase& c, bool asrun, bool remembered, bool tracking, bool turned) {
   for (int i = 0; i < int(sizeof runfont); ++i) runfont[i] = uint8_t(i * 37 + (i >> 3) * 11);
   setadapter(adapter::vga);
   scrmode(c.mode);
@@ -519,23 +518,12 @@ runoutcome ran(const runcase& c, bool asrun, bool remembered, bool tracking, boo
       for (int x = c.x; x < std::min(c.x + 8 * int(c.glyphs.size()), 640); ++x)
         screen.pages[screen.active][y * 640 + x] ^= c.mode == 2 ? 1 : 15;
   changetracking(tracking);
-  changestaken();
-  const uint64_t before = screen.generation;
-  runoutcome o;
-  o.end = ending([&] {
+  return after([&] {
     if (asrun)
       glyphrun(c.x, c.y, runfont, c.glyphs.data(), int(c.glyphs.size()), c.count, c.repeat, c.ink, c.action);
     else
       cellsput(c.x, c.y, c.glyphs, c.count, c.repeat, c.ink, c.action);
   });
-  o.generations = screen.generation - before;
-  o.changedtop = screen.changedtop, o.changedbottom = screen.changedbottom;
-  o.left.assign(screen.changedleft, screen.changedleft + 480);
-  o.right.assign(screen.changedright, screen.changedright + 480);
-  o.pages.assign(&screen.pages[0][0], &screen.pages[0][0] + sizeof screen.pages);
-  changetracking(false);
-  glyphsremembered(true);
-  return o;
 }
 
 TEST(GlyphRun, AsItsCellsPutOneByOne) {
@@ -543,7 +531,7 @@ TEST(GlyphRun, AsItsCellsPutOneByOne) {
     for (bool remembered : {true, false}) {
       for (int way = 0; way < 3; ++way) {
         const bool tracking = way != 1, turned = way == 2;
-        const runoutcome cells = ran(c, false, remembered, tracking, turned),
+        const outcome cells = ran(c, false, remembered, tracking, turned),
                          run = ran(c, true, remembered, tracking, turned);
         EXPECT_TRUE(cells.pages == run.pages) << c.what;
         EXPECT_EQ(cells.generations, run.generations) << c.what;
