@@ -90,6 +90,67 @@ void textbeside(int16_t x, std::size_t length) {
   if (piecewise && x + 8 * int(length) - 1 >= column[0]) wholenext = true;
 }
 
+// The doubles of the nodes as last looked at: a node whose double is the one
+// there is one whose single is YS's (every node looked at is kept here, and
+// every node of a range the caller gives YS).
+double YD[101];
+
+// Node k of y against YD, and if it differs, its single against YS (YD
+// then keeping it): true where the single differs.
+inline bool nodechanged(const double* y, int k) {
+  if (std::memcmp(&y[k], &YD[k], sizeof(double)) == 0) return false;
+  YD[k] = y[k];
+  const float f = static_cast<float>(y[k]);
+  return std::memcmp(&f, &YS[k], sizeof f) != 0;
+}
+
+// Whether any of the four nodes from k on differ from YD in their bits.
+inline bool fourdiffer(const double* y, int k) {
+  uint64_t d = 0;
+  for (int j = k; j < k + 4; ++j) {
+    uint64_t a, b;
+    std::memcpy(&a, &y[j], 8);
+    std::memcpy(&b, &YD[j], 8);
+    d |= a ^ b;
+  }
+  return d != 0;
+}
+
+// The first and last of the nodes 1..n whose singles differ from YS (lo > hi:
+// none). A search moves one node or all of them from one state to the next:
+// four nodes at a time are seen to be as YD has them, and only the others are
+// rounded and compared.
+void changednodes(const double* y, int n, int& lo, int& hi) {
+  int k = 1;
+  for (bool found = false; !found && k <= n;) {
+    if (k + 3 <= n && !fourdiffer(y, k)) {
+      k += 4;
+      continue;
+    }
+    for (const int end = std::min(k + 4, n + 1); k < end; ++k)
+      if (nodechanged(y, k)) {
+        found = true;
+        break;
+      }
+  }
+  if (k > n) return;
+  lo = hi = k;
+  int j = n;
+  for (bool found = false; !found && j > k;) {
+    if (j - 3 > k && !fourdiffer(y, j - 3)) {
+      j -= 4;
+      continue;
+    }
+    for (const int end = std::max(j - 4, k); j > end; --j)
+      if (nodechanged(y, j)) {
+        found = true;
+        break;
+      }
+  }
+  if (j > k) hi = j;
+  for (int m = k + 1; m < hi; ++m) YD[m] = y[m];  // given YS by the caller
+}
+
 // A drawn state: the line last drawn (YS) becomes trace, the line of Yv is drawn
 // bright. The pixels are those of the whole lines drawn so, trace then bright:
 // bright where the new line lies, trace where only the old one did. Between
@@ -99,13 +160,7 @@ void textbeside(int16_t x, std::size_t length) {
 // alone can have lost a pixel to the trace).
 void redraw(const std::vector<double>& Yv, int16_t n) {
   int lo = n + 1, hi = 0;  // the nodes whose ordinates change
-  for (int k = 1; k <= n; ++k) {
-    const float y = static_cast<float>(Yv[k]);
-    if (std::memcmp(&y, &YS[k], sizeof y) != 0) {
-      if (lo > n) lo = k;
-      hi = k;
-    }
-  }
+  changednodes(Yv.data(), n, lo, hi);
   if (!piecewise || wholenext || hi - lo > n / 2) {
     broken(n, trace);
     for (int k = 1; k <= n; ++k) YS[k] = static_cast<float>(Yv[k]);
@@ -182,7 +237,10 @@ void showTrial(const std::vector<double>& Yv, int16_t n, double value) {
   if (pictureReady == 0) {
     setup(Yv, n);
     shownArea = value;
-    for (int k = 1; k <= n; ++k) YS[k] = static_cast<float>(Yv[k]);
+    for (int k = 1; k <= n; ++k) {
+      YD[k] = Yv[k];
+      YS[k] = static_cast<float>(Yv[k]);
+    }
     broken(n, bright);
   } else {
     if (replayAll == 0 && value >= shownArea) return;

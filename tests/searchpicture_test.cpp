@@ -152,6 +152,8 @@ TEST(searchpicture, nodesbackwherethelinehadthem) {
       {9, {{{2, 0.1}, {4, -0.1}, {6, 0.1}}, {{4, back}}, {{2, back}, {6, back}}}, "the outer ones back after the middle one"},
       {9, {{{5, 0.1}}, {{5, back}}, {{5, 0.1}}, {{5, back}}}, "one node out and back, twice"},
       {9, {{{3, 0.1}, {4, 0.1}, {5, 0.1}}, {{3, 0.05}}, {{4, back}}}, "the middle one back after another state"},
+      {9, {{{5, 0.1}}}, "a search that ends with a node moved"},
+      {9, {{{5, 0.1}}}, "the next search (a new picture) with the same move"},
   };
   for (const statescase& c : cases) {
     SCOPED_TRACE(c.what);
