@@ -5,7 +5,6 @@
 #include "device/screen/display.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -94,12 +93,9 @@ struct laidpage {
   laidcolumn column[80];
   uint64_t key[80][glyphways];  // place, size, ink and action (0: none, see glyphkey)
   uint8_t rows[80][glyphways][glyphrowsmost];  // the rows, zeros after the last
-  int count;  // glyphs kept; while none, an empty box
-  int left, right, top, bottom;  // about every glyph kept
-  // By bands of 16 rows, the columns that may hold a glyph reaching the band
-  // (bits 0..79 of two words).
-  uint64_t bands[30][2];
-  int16_t bandleft[30], bandright[30];  // by bands too, the columns about those glyphs
+  // By bands of 16 rows, the pixel columns about every glyph that reached the
+  // band since the page was last forgotten whole (none: left > right).
+  int16_t bandleft[30], bandright[30];
 };
 laidpage laid[2];
 bool remembering = true;
@@ -130,17 +126,7 @@ void forgetall(laidpage& g) {
     for (int w = 0; w < glyphways; ++w) g.key[c][w] = 0, col.top[w] = nonetop, col.bottom[w] = nonebottom;
     col.alltop = nonetop, col.allbottom = nonebottom;
   }
-  g.count = 0;
-  g.left = g.top = INT_MAX, g.right = g.bottom = INT_MIN;
-  std::memset(g.bands, 0, sizeof g.bands);
   for (int b = 0; b < 30; ++b) g.bandleft[b] = INT16_MAX, g.bandright[b] = INT16_MIN;
-}
-
-// The bits of columns from..to (0 <= from <= to < 80) in the two words of a band.
-inline void columnbits(int from, int to, uint64_t& low, uint64_t& high) {
-  auto upto = [](int c) { return c >= 64 ? ~uint64_t(0) : (uint64_t(1) << c) - 1; };  // columns below c
-  low = upto(std::min(to + 1, 64)) & ~upto(std::min(from, 64));
-  high = (upto(std::max(to + 1, 64) - 64) & ~upto(std::max(from, 64) - 64));
 }
 
 const bool forgotten = (forgetall(laid[0]), forgetall(laid[1]), true);
@@ -155,7 +141,6 @@ void forgetin(laidpage& g, int left, int right, int top, int bottom, int from, i
     for (int w = 0; w < glyphways; ++w) {
       if (col.top[w] <= bottom && col.bottom[w] >= top && col.x[w] <= right && col.x[w] + 7 >= left) {
         g.key[c][w] = 0, col.top[w] = nonetop, col.bottom[w] = nonebottom;
-        if (--g.count == 0) g.left = g.top = INT_MAX, g.right = g.bottom = INT_MIN;
       }
       alltop = std::min(alltop, col.top[w]), allbottom = std::max(allbottom, col.bottom[w]);
     }
@@ -165,22 +150,16 @@ void forgetin(laidpage& g, int left, int right, int top, int bottom, int from, i
 }  // namespace
 
 // Pixels in columns left..right, rows top..bottom of the active page are
-// written (or may be): the glyphs there are forgotten. Far from every glyph
-// kept, the box about them all tells, or the columns about those of each band
-// the write reaches; nearer, the columns of the bands; only then the glyphs of
-// the columns.
+// written (or may be): the glyphs there are forgotten. Beside the columns
+// about the glyphs of every band the write reaches, a test a band tells;
+// nearer, the glyphs of the columns it reaches.
 static inline void written(int left, int right, int top, int bottom) {
   laidpage& g = laid[screen.active];
-  if (left > g.right || right < g.left || top > g.bottom || bottom < g.top) return;
   const int firstband = std::max(top, 0) >> 4, lastband = std::min(bottom, 479) >> 4;
   bool beside = false;
   for (int b = firstband; b <= lastband; ++b) beside |= left <= g.bandright[b] && right >= g.bandleft[b];
-  if (!beside) return;
-  const int from = std::max(0, (std::max(left, 0) - 7) >> 3), to = std::min(79, right >> 3);
-  uint64_t low, high, near = 0;
-  columnbits(from, to, low, high);
-  for (int b = firstband; b <= lastband; ++b) near |= (g.bands[b][0] & low) | (g.bands[b][1] & high);
-  if (near) forgetin(g, left, right, top, bottom, from, to);
+  if (beside)
+    forgetin(g, left, right, top, bottom, std::max(0, (std::max(left, 0) - 7) >> 3), std::min(79, right >> 3));
 }
 
 static void keepglyph(laidpage& g, uint64_t key, int x, int top, int bottom, const uint8_t* rows, int count) {
@@ -188,7 +167,6 @@ static void keepglyph(laidpage& g, uint64_t key, int x, int top, int bottom, con
   laidcolumn& col = g.column[c];
   int e = 0;
   while (e < glyphways - 1 && g.key[c][e]) ++e;
-  if (!g.key[c][e]) ++g.count;
   // The oldest goes when all are kept.
   for (int w = e; w > 0; --w) {
     g.key[c][w] = g.key[c][w - 1];
@@ -202,12 +180,8 @@ static void keepglyph(laidpage& g, uint64_t key, int x, int top, int bottom, con
   col.alltop = nonetop, col.allbottom = nonebottom;
   for (int w = 0; w < glyphways; ++w)
     col.alltop = std::min(col.alltop, col.top[w]), col.allbottom = std::max(col.allbottom, col.bottom[w]);
-  g.left = std::min(g.left, x), g.right = std::max(g.right, x + 7);
-  g.top = std::min(g.top, top), g.bottom = std::max(g.bottom, bottom);
-  for (int b = top >> 4; b <= bottom >> 4; ++b) {
-    g.bands[b][c >> 6] |= uint64_t(1) << (c & 63);
+  for (int b = top >> 4; b <= bottom >> 4; ++b)
     g.bandleft[b] = std::min(g.bandleft[b], int16_t(x)), g.bandright[b] = std::max(g.bandright[b], int16_t(x + 7));
-  }
 }
 
 void glyphsremembered(bool on) {
