@@ -100,9 +100,9 @@ struct laidpage {
 laidpage laid[2];
 bool remembering = true;
 
-uint64_t glyphkey(int x, int y, int count, int repeat, uint64_t ink, int action) {
-  return 1 | uint64_t(x) << 1 | uint64_t(y) << 11 | uint64_t(count) << 20 | uint64_t(repeat) << 25 |
-         ink << 34 | uint64_t(action) << 38;
+// The key of a glyph at y, less its x (bits 1..10, added by each cell).
+uint64_t glyphkey(int y, int count, int repeat, uint64_t ink, int action) {
+  return 1 | uint64_t(y) << 11 | uint64_t(count) << 20 | uint64_t(repeat) << 25 | ink << 34 | uint64_t(action) << 38;
 }
 
 bool samerows(const uint8_t* kept, const uint8_t* rows, int count) {
@@ -635,22 +635,7 @@ static void putrows(uint8_t* dst, const uint8_t* in, int w, int h, int action) {
 }
 
 // The glyph's rows, eight pixels each: one spread of the row byte, times the
-// ink, is every plane's bits at once.
-template <int action>
-static void putglyph(uint8_t* dst, const uint8_t* rows, int count, int repeat, uint64_t ink,
-                     uint64_t planemask) {
-  for (int r = 0; r < count; ++r) {
-    const uint64_t bits = spread.word[rows[r]] * ink;
-    for (int k = 0; k < repeat; ++k, dst += 640) {
-      uint64_t page;
-      std::memcpy(&page, dst, 8);
-      page = combine<action>(page, bits, planemask);
-      std::memcpy(dst, &page, 8);
-    }
-  }
-}
-
-// As putglyph, for the account of the change: the bits of the pixels that
+// ink, is every plane's bits at once. Returns the bits of the pixels that
 // changed (0: none). The rows shown repeat times each, 1 or 2 as the fonts
 // have it (0: any other, given).
 template <int action, int repeats>
@@ -690,29 +675,19 @@ static uint64_t putglyphchanged(uint8_t* dst, const uint8_t* rows, int count, in
   written(x, x + 7, y, y + h - 1);
   if (key) keepglyph(laid[screen.active], key, x, y, y + h - 1, rows, count);
   uint8_t* dst = activepage() + y * 640 + x;
-  if (screen.tracking && screen.active == screen.visible) {
-    // Text is mostly drawn again as it was: a glyph that changed nothing
-    // counts nothing.
-    uint64_t changed;
-    switch (action) {
-      case 0: changed = putglyphchanged<0>(dst, rows, count, repeat, in, planemask); break;
-      case 1: changed = putglyphchanged<1>(dst, rows, count, repeat, in, planemask); break;
-      case 2: changed = putglyphchanged<2>(dst, rows, count, repeat, in, planemask); break;
-      case 3: changed = putglyphchanged<3>(dst, rows, count, repeat, in, planemask); break;
-      default: changed = putglyphchanged<4>(dst, rows, count, repeat, in, planemask); break;
-    }
-    if (changed == 0) {  // shown again as it was
-      ++screen.generation;
-      return;
-    }
-  } else {
-    switch (action) {
-      case 0: putglyph<0>(dst, rows, count, repeat, in, planemask); break;
-      case 1: putglyph<1>(dst, rows, count, repeat, in, planemask); break;
-      case 2: putglyph<2>(dst, rows, count, repeat, in, planemask); break;
-      case 3: putglyph<3>(dst, rows, count, repeat, in, planemask); break;
-      default: putglyph<4>(dst, rows, count, repeat, in, planemask); break;
-    }
+  uint64_t changed;
+  switch (action) {
+    case 0: changed = putglyphchanged<0>(dst, rows, count, repeat, in, planemask); break;
+    case 1: changed = putglyphchanged<1>(dst, rows, count, repeat, in, planemask); break;
+    case 2: changed = putglyphchanged<2>(dst, rows, count, repeat, in, planemask); break;
+    case 3: changed = putglyphchanged<3>(dst, rows, count, repeat, in, planemask); break;
+    default: changed = putglyphchanged<4>(dst, rows, count, repeat, in, planemask); break;
+  }
+  // Text is mostly drawn again as it was: a glyph that changed nothing
+  // counts nothing in the account of the change.
+  if (changed == 0 && screen.tracking && screen.active == screen.visible) {
+    ++screen.generation;
+    return;
   }
   touched(y, y + h - 1, x, x + 7);
 }
@@ -723,33 +698,39 @@ static void glyphchecked(int x, int y, int h, int action) {
   if (h != 0 && (x < 0 || y < 0 || x + 7 > 639 || y + h - 1 > screen.lastrow)) illegal();
 }
 
-// Whether a glyph may be kept (and so left out when put again as it lies).
-static bool keepable(int count, int repeat, int action) {
-  return remembering && action != 4 && count > 0 && count <= glyphrowsmost && repeat > 0;
+// The key of glyphs of this size, ink and action at y, less the place (0:
+// such glyphs are not kept, nor left out when put again as they lie).
+static uint64_t keptkey(int y, int count, int repeat, uint64_t in, int action) {
+  const bool kept = remembering && action != 4 && count > 0 && count <= glyphrowsmost && repeat > 0;
+  return kept ? glyphkey(y, count, repeat, in, action) : 0;
 }
 
-// Whether the glyph of key (its place, size, ink and action) and rows lies
-// in column c of the page as it was put.
-static inline bool lying(const laidpage& g, int c, uint64_t key, const uint8_t* rows, int count) {
-  for (int w = 0; w < glyphways; ++w)
-    if (g.key[c][w] == key && samerows(g.rows[c][w], rows, count)) return true;
-  return false;
-}
+static uint64_t inkof(int ink) { return static_cast<uint64_t>(ink & (planes() == 1 ? 1 : 15)); }
 
-// Put again as it lies, the glyph would change nothing: as such a put, it
-// counts as drawn on the page shown, and nothing counts as changed.
-static inline void leftout() {
-  if (screen.active == screen.visible) ++screen.generation;
+// One cell at (x, y), checked: left out where it lies as it would be put
+// (then, as such a put, it counts as drawn on the page shown, and nothing
+// counts as changed), else drawn.
+static inline void glyphcell(int x, int y, const uint8_t* rows, int count, int repeat, uint64_t in, int action,
+                             uint64_t placeless) {
+  const uint64_t key = placeless ? placeless | uint64_t(x) << 1 : 0;
+  if (key) {
+    const laidpage& g = laid[screen.active];
+    const int c = x >> 3;
+    for (int w = 0; w < glyphways; ++w)
+      if (g.key[c][w] == key && samerows(g.rows[c][w], rows, count)) {
+        if (screen.active == screen.visible) ++screen.generation;
+        return;
+      }
+  }
+  glyphdraw(x, y, rows, count, repeat, in, action, key);
 }
 
 void glyphput(int x, int y, const uint8_t* rows, int count, int repeat, int ink, int action) {
   const int h = count * repeat;
   glyphchecked(x, y, h, action);
   if (h == 0) return;
-  const uint64_t in = static_cast<uint64_t>(ink & (planes() == 1 ? 1 : 15));
-  const uint64_t key = keepable(count, repeat, action) ? glyphkey(x, y, count, repeat, in, action) : 0;
-  if (key && lying(laid[screen.active], x >> 3, key, rows, count)) return leftout();
-  glyphdraw(x, y, rows, count, repeat, in, action, key);
+  const uint64_t in = inkof(ink);
+  glyphcell(x, y, rows, count, repeat, in, action, keptkey(y, count, repeat, in, action));
 }
 
 void glyphrun(int x, int y, const uint8_t* font, const uint8_t* codes, int n, int count, int repeat, int ink,
@@ -758,20 +739,11 @@ void glyphrun(int x, int y, const uint8_t* font, const uint8_t* codes, int n, in
   const int h = count * repeat;
   glyphchecked(x, y, h, action);  // the first cell; the others differ only in x
   if (h == 0) return;
-  const uint64_t in = static_cast<uint64_t>(ink & (planes() == 1 ? 1 : 15));
-  // The key without the place: each cell adds its own x.
-  const uint64_t placeless = keepable(count, repeat, action) ? glyphkey(0, y, count, repeat, in, action) : 0;
-  const laidpage& g = laid[screen.active];
+  const uint64_t in = inkof(ink), placeless = keptkey(y, count, repeat, in, action);
   for (int k = 0; k < n; ++k) {
     const int at = x + 8 * k;
     if (at + 7 > 639) illegal();  // as glyphput refuses the cell
-    const uint8_t* rows = font + count * codes[k];
-    const uint64_t key = placeless ? placeless | uint64_t(at) << 1 : 0;
-    if (key && lying(g, at >> 3, key, rows, count)) {
-      leftout();
-      continue;
-    }
-    glyphdraw(at, y, rows, count, repeat, in, action, key);
+    glyphcell(at, y, font + count * codes[k], count, repeat, in, action, placeless);
   }
 }
 
