@@ -22,10 +22,13 @@ static void putword(pixelblock& block, int at, int value) {
   block[at + 1] = static_cast<uint8_t>(value >> 8 & 0xFF);
 }
 
+// The glyph of a code in the fonts: codes below 32 show the blank of code 32.
+static int glyphof(int code) { return code >= 32 ? code - 32 : 0; }
+
 // Selector 0: font8, one plane (CGA); 1: font8 with every row doubled, four
-// planes; 2: font16, four planes. Codes below 32 show the blank of code 32.
+// planes; 2: font16, four planes (glyphof: the glyph of each code).
 void glyphblock(int16_t fontcode, int code, pixelblock& block, int16_t colour) {
-  const int g = code >= 32 ? code - 32 : 0;
+  const int g = glyphof(code);
   putword(block, 0, 8);
   if (fontcode == 0) {
     putword(block, 2, 8);
@@ -90,7 +93,7 @@ static straightfont straightfor(int16_t colour) {
 // has the screen's planes (straight); else as the glyph block, which then
 // reads as the mode reads a block.
 static void cell(int x, int y, int code, int16_t colour, int action, pixelblock& block, const straightfont& straight) {
-  const int g = code >= 32 ? code - 32 : 0;
+  const int g = glyphof(code);
   if (straight.font) {
     glyphput(x, y, &straight.font[straight.rows * g], straight.rows, straight.repeat, straight.ink, action);
   } else {
@@ -132,7 +135,7 @@ void symbol(const std::string& text, const int16_t& x, const int16_t& y, const i
       cx += 8;
       if (cx < 0 || cx > 632) continue;  // the cell would leave the 640-pixel screen
       if (first < 0) first = cx;
-      glyphs[n++] = static_cast<uint8_t>(ch >= 32 ? ch - 32 : 0);
+      glyphs[n++] = static_cast<uint8_t>(glyphof(ch));
     }
     if (n > 0) glyphrun(first, y, straight.font, glyphs, n, straight.rows, straight.repeat, straight.ink, textaction(op));
     return;
