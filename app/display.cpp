@@ -206,12 +206,26 @@ void setup(const std::vector<double>& Yv, int16_t n) {
 }
 
 // "S =" and the area, padded so that a shorter number covers a longer one.
+// The area's line as last worked out, kept from one drawn state to the next:
+// a search shows the same single many times over (nearly half of its drawn
+// states show the single of the one before), and its text is worked out again
+// only when the single or the width changes.
+std::string arealine;
+float arealinesingle;        // the single it shows (a value in the single range)
+std::size_t arealinewidth;   // the width it was padded to (0: no line kept)
+
 void showarea(double value) {
-  const std::string number = areatext(value);
-  if (number.size() > areawidth) areawidth = number.size();
-  const std::string line = "S =" + number + std::string(areawidth - number.size(), ' ');
-  symbol(line, 50, 90, textopaque, texts);
-  textbeside(50, line.size());
+  const bool single = std::fabs(value) <= FLT_MAX;
+  const float f = single ? static_cast<float>(value) : 0.0f;
+  if (!single || arealinewidth != areawidth || std::memcmp(&f, &arealinesingle, sizeof f) != 0) {
+    const std::string number = areatext(value);
+    if (number.size() > areawidth) areawidth = number.size();
+    arealine.assign("S =").append(number).append(areawidth - number.size(), ' ');
+    arealinesingle = f;
+    arealinewidth = single ? areawidth : 0;
+  }
+  symbol(arealine, 50, 90, textopaque, texts);
+  textbeside(50, arealine.size());
 }
 
 // The four corners of the marker at (a, b); the sums in double, kept as singles.
