@@ -5,6 +5,8 @@
 // pages after every state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -160,6 +162,53 @@ TEST(searchpicture, nodesbackwherethelinehadthem) {
     const std::vector<uint64_t> parts = statepages(c, false);
     const std::vector<uint64_t> whole = statepages(c, true);
     for (size_t s = 0; s < whole.size(); ++s) ASSERT_EQ(parts[s], whole[s]) << "state " << s + 1;
+  }
+}
+
+// The area's line after every state is the one worked out from the value
+// alone: "S =", the single's text (or the double's beyond the singles),
+// padded to the widest number of the search so far. Drawing that line again
+// changes nothing on the page. Sequences: the same single again, another
+// double of the same single, a value beyond the singles and back, a wider
+// number then narrower ones, a new search (its width 14 again) that starts
+// at the last single of the search before.
+TEST(searchpicture, arealineasworkedoutalone) {
+  const float one = 6.2831855f;
+  const double same = double(one), near = std::nextafter(double(one), 10.0), huge = 1e39;
+  struct areacase {
+    std::vector<std::vector<double>> searches;  // the areas of each search's states
+    const char* what;
+  };
+  const areacase cases[] = {
+      {{{same, same, same}}, "the same single three times"},
+      {{{same, near, same, near}}, "doubles of one single"},
+      {{{same, huge, huge * 2, same, huge}}, "beyond the singles and back"},
+      {{{same, 12345678.0, 12345678.0, same, same}}, "a wider number, then narrower ones"},
+      {{{same, huge, same}, {same, same}}, "a new search at the last single of the one before"},
+      {{{-0.0, 0.0, -0.0}}, "both zeros"},
+      {{{0.0, huge, 0.0}}, "zero, beyond the singles, zero"},
+  };
+  started();
+  for (const areacase& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::vector<double>& search : c.searches) {
+      N = 9, M = 8, X1 = 1, Y1 = 1, replayAll = 1, pictureReady = 0;
+      std::vector<double> y(N + 2);
+      for (int k = 1; k <= N; ++k) y[k] = 1 - 0.01 * k;
+      std::size_t width = 14;
+      for (std::size_t s = 0; s < search.size(); ++s) {
+        const double v = search[s];
+        const std::string number = std::fabs(v) <= FLT_MAX ? numtext(float(v)) : doubletext(v);
+        width = std::max(width, number.size());
+        const std::string expected = "S =" + number + std::string(width - number.size(), ' ');
+        y[1 + s % N] += 0.001;
+        showTrial(y, N, v);
+        ASSERT_EQ(arealine, expected) << "state " << s + 1;
+        const uint64_t drawn = pagehash();
+        symbol(expected, 50, 90, textopaque, texts);
+        ASSERT_EQ(pagehash(), drawn) << "state " << s + 1;
+      }
+    }
   }
 }
 
