@@ -479,6 +479,10 @@ void cellsput(int x, int y, const std::vector<uint8_t>& g, int count, int repeat
   for (size_t k = 0; k < g.size(); ++k) glyphput(x + 8 * int(k), y, runfont + count * g[k], count, repeat, ink, action);
 }
 const std::vector<uint8_t> line = {0, 1, 2, 3, 1, 0, 2};
+void runput(int x, int y, const std::vector<uint8_t>& g, int count, int repeat, int ink, int action) {
+  glyphrun(x, y, runfont, g.data(), int(g.size()), count, repeat, ink, action);
+}
+void linerun() { runput(50, 90, line, 16, 1, 10, 3); }
 
 const runcase runs[] = {
     {"a line of cells", 12, 50, 90, line, 16, 1, 10, 3, [] {}},
@@ -502,6 +506,66 @@ const runcase runs[] = {
     {"an action that is none", 12, 50, 90, line, 16, 1, 10, 7, [] {}},
     {"rows of none", 12, 50, 90, line, 0, 1, 10, 3, [] {}},
     {"no cells", 12, 50, 90, {}, 16, 1, 10, 3, [] {}},
+    // The same run put again, after what came between.
+    {"the run again as it lies", 12, 50, 90, line, 16, 1, 10, 3, [] { linerun(); }},
+    {"the run again, two cells other", 12, 50, 90, line, 16, 1, 10, 3,
+     [] { runput(50, 90, {0, 1, 3, 3, 1, 0, 0}, 16, 1, 10, 3); }},
+    {"the run again, longer", 12, 50, 90, line, 16, 1, 10, 3, [] { runput(50, 90, {0, 1, 2}, 16, 1, 10, 3); }},
+    {"the run again, shorter", 12, 50, 90, {0, 1, 2}, 16, 1, 10, 3, [] { linerun(); }},
+    {"the run again after a line through it", 12, 50, 90, line, 16, 1, 10, 3, [] {
+       linerun();
+       drawline(70, 80, 90, 110, 14);
+     }},
+    {"the run again after a pixel in its last cell", 12, 50, 90, line, 16, 1, 10, 3, [] {
+       linerun();
+       pixset(50 + 8 * 6 + 3, 95, 2);
+     }},
+    {"the run again after a box about it", 12, 50, 90, line, 16, 1, 10, 3, [] {
+       linerun();
+       drawbox(40, 85, 60, 100, 5);
+     }},
+    {"the run again after a fill over its first cell", 12, 50, 90, line, 16, 1, 10, 3, [] {
+       linerun();
+       fillbox(45, 88, 52, 92, 6);
+     }},
+    {"the run again after a block over a cell", 12, 50, 90, line, 16, 1, 10, 3, [] {
+       linerun();
+       pixelblock b(blocksize(5, 5));
+       blockget(0, 0, 4, 4, b);
+       blockput(75, 99, b, 3);
+     }},
+    {"the run again after another glyph on a cell", 12, 50, 90, line, 16, 1, 10, 3, [] {
+       linerun();
+       glyphput(58, 90, runfont + 16 * 3, 16, 1, 10, 3);
+     }},
+    {"the run again after glyphs above and below in a column of it", 12, 50, 90, line, 16, 1, 10, 3, [] {
+       linerun();
+       for (int y : {0, 20, 40, 60}) glyphput(66, y, runfont + 16 * 1, 16, 1, 10, 3);
+     }},
+    {"the run again after the page was forgotten", 12, 50, 90, line, 16, 1, 10, 3, [] {
+       linerun();
+       pageswritten();
+     }},
+    {"the run again after the page was cleared", 12, 50, 90, line, 16, 1, 10, 3, [] {
+       linerun();
+       scrclear();
+     }},
+    {"the run again after a line through it on the other page", 9, 50, 90, line, 16, 1, 10, 3, [] {
+       linerun();
+       scrpages(1, 0);
+       drawline(70, 80, 90, 110, 14);
+       scrpages(0, 0);
+     }},
+    {"the run put on the other page", 9, 50, 90, line, 16, 1, 10, 3, [] {
+       linerun();
+       scrpages(1, 0);
+     }},
+    {"the run again in another ink", 12, 50, 90, line, 16, 1, 10, 3, [] { runput(50, 90, line, 16, 1, 9, 3); }},
+    {"the run again a cell to the right", 12, 50, 90, line, 16, 1, 10, 3, [] { runput(58, 90, line, 16, 1, 10, 3); }},
+    {"the run again with another font", 12, 50, 90, line, 16, 1, 10, 3, [] {
+       linerun();
+       for (int i = 0; i < 16; ++i) runfont[16 * 2 + i] ^= 0x18;
+     }},
 };
 
 // turned: the run's cells turned over (every plane) behind the display's

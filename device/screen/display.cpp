@@ -100,6 +100,21 @@ struct laidpage {
 laidpage laid[2];
 bool remembering = true;
 
+// The last run of glyphs (glyphrun) as it lies, while every one of its cells
+// lies as it was put and is kept so: its page (-1: none), place, the key of its
+// glyphs less the place, and each cell's rows. The same run put again there
+// finds each cell that lies as it is to be put by its rows alone, as the
+// glyphs kept would tell (a text drawn again and again changes in a cell or
+// two). A write that may reach its cells, a page forgotten whole and a kept
+// glyph of its cells given up for another all forget it.
+struct laidrun {
+  int page = -1;
+  int x = 0, y = 0, n = 0, h = 0;
+  uint64_t placeless = 0;
+  uint8_t rows[80][glyphrowsmost];
+};
+laidrun lastrun;
+
 // The key of a glyph at y, less its x (bits 1..10, added by each cell).
 uint64_t glyphkey(int y, int count, int repeat, uint64_t ink, int action) {
   return 1 | uint64_t(y) << 11 | uint64_t(count) << 20 | uint64_t(repeat) << 25 | ink << 34 | uint64_t(action) << 38;
@@ -121,6 +136,7 @@ bool samerows(const uint8_t* kept, const uint8_t* rows, int count) {
 }
 
 void forgetall(laidpage& g) {
+  lastrun.page = -1;
   for (int c = 0; c < 80; ++c) {
     laidcolumn& col = g.column[c];
     for (int w = 0; w < glyphways; ++w) g.key[c][w] = 0, col.top[w] = nonetop, col.bottom[w] = nonebottom;
@@ -155,6 +171,9 @@ void forgetin(laidpage& g, int left, int right, int top, int bottom, int from, i
 // nearer, the glyphs of the columns it reaches.
 static inline void written(int left, int right, int top, int bottom) {
   laidpage& g = laid[screen.active];
+  if (lastrun.page == screen.active && left <= lastrun.x + 8 * lastrun.n - 1 && right >= lastrun.x &&
+      top <= lastrun.y + lastrun.h - 1 && bottom >= lastrun.y)
+    lastrun.page = -1;
   const int firstband = std::max(top, 0) >> 4, lastband = std::min(bottom, 479) >> 4;
   bool beside = false;
   for (int b = firstband; b <= lastband; ++b) beside |= left <= g.bandright[b] && right >= g.bandleft[b];
@@ -167,7 +186,11 @@ static void keepglyph(laidpage& g, uint64_t key, int x, int top, int bottom, con
   laidcolumn& col = g.column[c];
   int e = 0;
   while (e < glyphways - 1 && g.key[c][e]) ++e;
-  // The oldest goes when all are kept.
+  // The oldest goes when all are kept (and with it the last run, if it was one of its cells).
+  const int16_t oldest = col.x[glyphways - 1];
+  if (g.key[c][glyphways - 1] && lastrun.page >= 0 && &g == &laid[lastrun.page] && oldest >= lastrun.x &&
+      oldest < lastrun.x + 8 * lastrun.n)
+    lastrun.page = -1;
   for (int w = e; w > 0; --w) {
     g.key[c][w] = g.key[c][w - 1];
     std::memcpy(g.rows[c][w], g.rows[c][w - 1], glyphrowsmost);
@@ -740,11 +763,25 @@ void glyphrun(int x, int y, const uint8_t* font, const uint8_t* codes, int n, in
   glyphchecked(x, y, h, action);  // the first cell; the others differ only in x
   if (h == 0) return;
   const uint64_t in = inkof(ink), placeless = keptkey(y, count, repeat, in, action);
+  // The cells of the last run, where this one is that run put again.
+  const int lying = placeless && lastrun.page == screen.active && lastrun.x == x && lastrun.y == y &&
+                            lastrun.placeless == placeless
+                        ? std::min(n, lastrun.n)
+                        : 0;
+  lastrun.page = -1;
   for (int k = 0; k < n; ++k) {
     const int at = x + 8 * k;
     if (at + 7 > 639) illegal();  // as glyphput refuses the cell
-    glyphcell(at, y, font + count * codes[k], count, repeat, in, action, placeless);
+    const uint8_t* rows = font + count * codes[k];
+    if (k < lying && samerows(lastrun.rows[k], rows, count)) {
+      if (screen.active == screen.visible) ++screen.generation;  // as glyphcell leaves it out
+      continue;
+    }
+    glyphcell(at, y, rows, count, repeat, in, action, placeless);
+    if (placeless) std::memcpy(lastrun.rows[k], rows, count);
   }
+  if (placeless) lastrun.page = screen.active, lastrun.x = x, lastrun.y = y, lastrun.n = n, lastrun.h = h,
+                 lastrun.placeless = placeless;
 }
 
 void blockput(int x, int y, const pixelblock& src, int action) {
