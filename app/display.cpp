@@ -205,7 +205,6 @@ void setup(const std::vector<double>& Yv, int16_t n) {
   columns(n);
 }
 
-// "S =" and the area, padded so that a shorter number covers a longer one.
 // The area's line as last worked out, kept from one drawn state to the next:
 // a search shows the same single many times over (nearly half of its drawn
 // states show the single of the one before), and its text is worked out again
@@ -214,6 +213,7 @@ std::string arealine;
 float arealinesingle;        // the single it shows (a value in the single range)
 std::size_t arealinewidth;   // the width it was padded to (0: no line kept)
 
+// "S =" and the area, padded so that a shorter number covers a longer one.
 void showarea(double value) {
   const bool single = std::fabs(value) <= FLT_MAX;
   const float f = single ? static_cast<float>(value) : 0.0f;
