@@ -264,8 +264,10 @@ void showTrial(const std::vector<double>& Yv, int16_t n, double value) {
   pictureReady = 1;
   barsset();
   showarea(value);
-  if (hostsearchdue())
-    hostsay(saying::search, "S =" + areatext(value) + (steptext.empty() ? "" : ", H =" + steptext));
+  if (hostsearchdue()) {  // the area's line as drawn, less its padding
+    const std::string area = arealine.substr(0, arealine.find_last_not_of(' ') + 1);
+    hostsay(saying::search, area + (steptext.empty() ? "" : ", H =" + steptext));
+  }
   if (n == 2) {
     marker(m1, m2, trace);
     m1 = static_cast<float>(Yv[1]);

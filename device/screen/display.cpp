@@ -115,6 +115,20 @@ struct laidrun {
 };
 laidrun lastrun;
 
+// The last run forgotten if it lies on the active page and may reach into
+// columns left..right, rows top..bottom.
+void forgetrunin(int left, int right, int top, int bottom) {
+  if (lastrun.page == screen.active && left <= lastrun.x + 8 * lastrun.n - 1 && right >= lastrun.x &&
+      top <= lastrun.y + lastrun.h - 1 && bottom >= lastrun.y)
+    lastrun.page = -1;
+}
+
+// A put left out where its glyph lies as it would be put: as such a put, it
+// counts as drawn on the page shown, and nothing counts as changed.
+void leftout() {
+  if (screen.active == screen.visible) ++screen.generation;
+}
+
 // The key of a glyph at y, less its x (bits 1..10, added by each cell).
 uint64_t glyphkey(int y, int count, int repeat, uint64_t ink, int action) {
   return 1 | uint64_t(y) << 11 | uint64_t(count) << 20 | uint64_t(repeat) << 25 | ink << 34 | uint64_t(action) << 38;
@@ -171,9 +185,7 @@ void forgetin(laidpage& g, int left, int right, int top, int bottom, int from, i
 // nearer, the glyphs of the columns it reaches.
 static inline void written(int left, int right, int top, int bottom) {
   laidpage& g = laid[screen.active];
-  if (lastrun.page == screen.active && left <= lastrun.x + 8 * lastrun.n - 1 && right >= lastrun.x &&
-      top <= lastrun.y + lastrun.h - 1 && bottom >= lastrun.y)
-    lastrun.page = -1;
+  forgetrunin(left, right, top, bottom);
   const int firstband = std::max(top, 0) >> 4, lastband = std::min(bottom, 479) >> 4;
   bool beside = false;
   for (int b = firstband; b <= lastband; ++b) beside |= left <= g.bandright[b] && right >= g.bandleft[b];
@@ -186,11 +198,10 @@ static void keepglyph(laidpage& g, uint64_t key, int x, int top, int bottom, con
   laidcolumn& col = g.column[c];
   int e = 0;
   while (e < glyphways - 1 && g.key[c][e]) ++e;
-  // The oldest goes when all are kept (and with it the last run, if it was one of its cells).
-  const int16_t oldest = col.x[glyphways - 1];
-  if (g.key[c][glyphways - 1] && lastrun.page >= 0 && &g == &laid[lastrun.page] && oldest >= lastrun.x &&
-      oldest < lastrun.x + 8 * lastrun.n)
-    lastrun.page = -1;
+  // The oldest goes when all are kept (and with it the last run, if it was one of its cells:
+  // glyphs are kept on the active page).
+  const int oldest = glyphways - 1;
+  if (g.key[c][oldest]) forgetrunin(col.x[oldest], col.x[oldest] + 7, col.top[oldest], col.bottom[oldest]);
   for (int w = e; w > 0; --w) {
     g.key[c][w] = g.key[c][w - 1];
     std::memcpy(g.rows[c][w], g.rows[c][w - 1], glyphrowsmost);
@@ -730,9 +741,8 @@ static uint64_t keptkey(int y, int count, int repeat, uint64_t in, int action) {
 
 static uint64_t inkof(int ink) { return static_cast<uint64_t>(ink & (planes() == 1 ? 1 : 15)); }
 
-// One cell at (x, y), checked: left out where it lies as it would be put
-// (then, as such a put, it counts as drawn on the page shown, and nothing
-// counts as changed), else drawn.
+// One cell at (x, y), checked: left out where it lies as it would be put,
+// else drawn.
 static inline void glyphcell(int x, int y, const uint8_t* rows, int count, int repeat, uint64_t in, int action,
                              uint64_t placeless) {
   const uint64_t key = placeless ? placeless | uint64_t(x) << 1 : 0;
@@ -740,10 +750,7 @@ static inline void glyphcell(int x, int y, const uint8_t* rows, int count, int r
     const laidpage& g = laid[screen.active];
     const int c = x >> 3;
     for (int w = 0; w < glyphways; ++w)
-      if (g.key[c][w] == key && samerows(g.rows[c][w], rows, count)) {
-        if (screen.active == screen.visible) ++screen.generation;
-        return;
-      }
+      if (g.key[c][w] == key && samerows(g.rows[c][w], rows, count)) return leftout();
   }
   glyphdraw(x, y, rows, count, repeat, in, action, key);
 }
@@ -774,7 +781,7 @@ void glyphrun(int x, int y, const uint8_t* font, const uint8_t* codes, int n, in
     if (at + 7 > 639) illegal();  // as glyphput refuses the cell
     const uint8_t* rows = font + count * codes[k];
     if (k < lying && samerows(lastrun.rows[k], rows, count)) {
-      if (screen.active == screen.visible) ++screen.generation;  // as glyphcell leaves it out
+      leftout();
       continue;
     }
     glyphcell(at, y, rows, count, repeat, in, action, placeless);
