@@ -37,9 +37,12 @@ async function until(page, what, test, ms) {
   return false;
 }
 
-// At most one search line every 3 s.
+// At most one search line every 3 s, each the area as drawn without its
+// padding and the step: "S = 6.283185, H = .0625".
+const SEARCHLINE = /^S = ?-?(\d+\.?\d*|\.\d+)(E[-+]\d+)?(, H = ?-?(\d+\.?\d*|\.\d+)(E[-+]\d+)?)?$/;
 function spaced(texts, where) {
   const searches = texts.filter((t) => t.kind === 'search');
+  for (const t of searches) if (!SEARCHLINE.test(t.text)) fail(where + ': a search line ' + JSON.stringify(t.text));
   for (let i = 1; i < searches.length; ++i)
     if (searches[i].at - searches[i - 1].at < 3000)
       fail(where + ': two search lines within 3 s: ' + JSON.stringify(searches.slice(i - 1, i + 1)));
