@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "device/screen/display.h"
 #include "device/screen/frame.h"
 
 namespace {
@@ -176,6 +177,79 @@ TEST(Framescale, ChangedPartGivesTheWholePicture) {
   framepicture a = blank(640, 480), b = a;
   framebox none;
   EXPECT_FALSE(framechanged(a, b, none));
+}
+
+// A render into a picture rendered before is the picture a fresh render
+// gives, after each kind of change between the two: pixels here and there, the
+// palette, the page shown, another mode, the text mode and back, the picture
+// scaled into or handed from another one, both forms of the pixels.
+struct againcase {
+  const char* what;
+  void (*between)(framepicture& f, framepicture& other);
+};
+void rendered(framepicture& f, bool rgba) { rgba ? framerenderrgba(f) : framerender(f); }
+
+const againcase agains[] = {
+    {"nothing", [](framepicture&, framepicture&) {}},
+    {"a pixel", [](framepicture&, framepicture&) { pixset(9, 7, 4); }},
+    {"a pixel, rendered, and back", [](framepicture& f, framepicture&) {
+       const int was = pixget(9, 7);
+       pixset(9, 7, was ^ 5);
+       framerender(f);
+       pixset(9, 7, was);
+     }},
+    {"a line and a box", [](framepicture&, framepicture&) {
+       drawline(0, 0, 639, 479, 14);
+       fillbox(100, 100, 107, 101, 2);
+     }},
+    {"the palette", [](framepicture&, framepicture&) { palset(3, 5); }},
+    {"the page shown", [](framepicture& f, framepicture&) {
+       scrmode(9);  // two pages
+       pixset(2, 2, 7);
+       framerender(f);
+       scrpages(1, 0);
+       pixset(1, 1, 9);
+       scrpages(1, 1);
+     }},
+    {"a mode of fewer rows", [](framepicture&, framepicture&) {
+       scrmode(9);
+       pixset(5, 5, 12);
+     }},
+    {"the text mode and back", [](framepicture& f, framepicture&) {
+       scrmode(0);
+       framerender(f);
+       scrmode(12);
+       pixset(6, 6, 3);
+     }},
+    {"scaled into", [](framepicture& f, framepicture& other) {
+       framescale(other, 640, 480, f);
+       pixset(7, 7, 5);
+     }},
+    {"handed another picture", [](framepicture& f, framepicture& other) {
+       pixset(8, 8, 6);
+       std::swap(f, other);
+     }},
+};
+
+TEST(Framerender, AgainAsAFreshRender) {
+  for (bool rgba : {false, true}) {
+    for (const againcase& c : agains) {
+      setadapter(adapter::vga);
+      scrmode(12);
+      for (int x = 0; x < 640; x += 3) drawline(x, 0, 639 - x, 479, x % 16);
+      framepicture f, other;
+      rendered(f, rgba);
+      rendered(other, !rgba);
+      c.between(f, other);
+      rendered(f, rgba);
+      framepicture fresh;
+      rendered(fresh, rgba);
+      EXPECT_EQ(f.width, fresh.width) << c.what;
+      EXPECT_EQ(f.height, fresh.height) << c.what;
+      EXPECT_TRUE(f.pixels == fresh.pixels) << c.what << (rgba ? ", RGBA" : ", RGB");
+    }
+  }
+  scrmode(0);
 }
 
 }  // namespace

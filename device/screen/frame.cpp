@@ -4,6 +4,7 @@
 #include "device/screen/frame.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "device/screen/display.h"
 #include "device/screen/textfont.h"
@@ -15,6 +16,7 @@ static uint32_t pixelof(int attribute, bool rgba) {
 }
 
 static void rendertext(framepicture& f, bool rgba) {
+  f.from.clear();
   f.width = 640, f.height = 400;
   f.pixels.resize(640 * 400);
   uint32_t colours[16];
@@ -29,20 +31,42 @@ static void rendertext(framepicture& f, bool rgba) {
     }
 }
 
+// A graphics page: where the picture holds the render of a page of its size
+// in the same colours, eight pixels at a time are compared with the bytes it
+// was rendered from, and only those that differ converted again.
 static void render(framepicture& f, bool rgba) {
   if (screen.mode == 0) return rendertext(f, rgba);
-  f.width = 640, f.height = screen.lastrow + 1;
-  f.pixels.resize(std::size_t(f.width) * f.height);
+  const int height = screen.lastrow + 1;
+  const std::size_t n = std::size_t(640) * height;
   uint32_t colours[16];
   for (int a = 0; a < 16; ++a) colours[a] = pixelof(a, rgba);
   const uint8_t* page = screen.pages[screen.visible];
-  for (std::size_t i = 0; i < f.pixels.size(); ++i) f.pixels[i] = colours[page[i] & 15];
+  const bool again = f.width == 640 && f.height == height && f.pixels.size() == n && f.from.size() == n &&
+                     std::memcmp(f.colours, colours, sizeof colours) == 0;
+  if (!again) {
+    f.width = 640, f.height = height;
+    f.pixels.resize(n);
+    for (std::size_t i = 0; i < n; ++i) f.pixels[i] = colours[page[i] & 15];
+    f.from.assign(page, page + n);
+    std::memcpy(f.colours, colours, sizeof colours);
+    return;
+  }
+  uint8_t* from = f.from.data();
+  for (std::size_t i = 0; i < n; i += 8) {  // 640 pixels a row: whole eights
+    uint64_t now, was;
+    std::memcpy(&now, page + i, 8);
+    std::memcpy(&was, from + i, 8);
+    if (now == was) continue;
+    for (std::size_t j = i; j < i + 8; ++j) f.pixels[j] = colours[page[j] & 15];
+    std::memcpy(from + i, &now, 8);
+  }
 }
 
 void framerender(framepicture& f) { render(f, false); }
 void framerenderrgba(framepicture& f) { render(f, true); }
 
 void framestretch(const framepicture& f, int w, int h, framepicture& out) {
+  out.from.clear();
   out.width = w, out.height = h;
   out.pixels.resize(std::size_t(w) * h);
   for (int y = 0; y < h; ++y) {
@@ -155,6 +179,7 @@ void framescalepart(const framepicture& f, int w, int h, const framebox& part, u
 }
 
 void framescale(const framepicture& f, int w, int h, framepicture& out) {
+  out.from.clear();
   out.width = w, out.height = h;
   out.pixels.resize(std::size_t(w) * h);
   framescalepart(f, w, h, {0, 0, w, h}, out.pixels.data(), std::size_t(w));

@@ -9,9 +9,16 @@
 struct framepicture {
   int width = 0, height = 0;
   std::vector<uint32_t> pixels;  // row-major, 0xRRGGBB
+  // What a graphics mode's pixels were rendered from (empty: nothing known),
+  // so that rendering into the same picture again converts only the pixels
+  // whose attribute changed: the page's attribute bytes and the colours.
+  std::vector<uint8_t> from;
+  uint32_t colours[16] = {};
 };
 
-void framerender(framepicture& f);        // 640x400 in text mode, else 640 x (lastrow+1)
+// 640x400 in text mode, else 640 x (lastrow+1). Into a picture rendered before
+// (its pixels as that render left them), only the pixels that changed are converted.
+void framerender(framepicture& f);
 // The same with each pixel as the bytes R, G, B, 255 in memory (a web page's
 // image data), in the one pass.
 void framerenderrgba(framepicture& f);
