@@ -4,7 +4,9 @@
 Usage: bench/ratios.py [BUILD_DIR] [REPETITIONS]
 
 Runs build/benchmarks and build/drawnbenchmarks once each (headless, unthrottled,
-REPETITIONS repetitions, default 9) and prints every figure beside its baseline
+REPETITIONS repetitions, default 9, the repetitions of a run's benchmarks
+interleaved in random order, so that a figure and its baseline share the
+machine's slower and faster minutes) and prints every figure beside its baseline
 measured in the same run; the whole sessions give the drawn state (the CPU of
 the session with every evaluation drawn less that of the one with the
 improvements drawn, per drawn state more) against one straightforward
@@ -37,7 +39,7 @@ def medians(program, repetitions, filt, counters=None):
     env = dict(os.environ, TOLM_VIDEO="none", TOLM_FPS="0")
     out = subprocess.run(
         [program, "--benchmark_format=json", f"--benchmark_repetitions={repetitions}",
-         "--benchmark_report_aggregates_only=true", f"--benchmark_filter={filt}"],
+         "--benchmark_enable_random_interleaving=true", "--benchmark_report_aggregates_only=true", f"--benchmark_filter={filt}"],
         env=env, check=True, capture_output=True, text=True).stdout
     result = {}
     for b in json.loads(out)["benchmarks"]:
