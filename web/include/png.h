@@ -39,18 +39,27 @@ using png_infop = png_info_def*;
 #define png_jmpbuf(p) ((p)->jump)
 
 namespace pngweb {
-// The CRC a byte at a time, from the table of every byte's.
+// The CRC eight bytes at a time (slicing by eight): table k holds the CRC of
+// a byte followed by k zero bytes, so the eight lookups of a word add up to
+// the eight steps of the byte at a time; the bytes left over go one by one.
 inline uint32_t crc(const png_byte* p, std::size_t n, uint32_t c = 0xFFFFFFFFu) {
   static const auto table = [] {
-    std::array<uint32_t, 256> t{};
+    std::array<std::array<uint32_t, 256>, 8> t{};
     for (uint32_t b = 0; b < 256; ++b) {
       uint32_t v = b;
       for (int k = 0; k < 8; ++k) v = v & 1 ? 0xEDB88320u ^ (v >> 1) : v >> 1;
-      t[b] = v;
+      t[0][b] = v;
     }
+    for (int k = 1; k < 8; ++k)
+      for (uint32_t b = 0; b < 256; ++b) t[k][b] = t[0][t[k - 1][b] & 0xFF] ^ (t[k - 1][b] >> 8);
     return t;
   }();
-  for (std::size_t i = 0; i < n; ++i) c = table[(c ^ p[i]) & 0xFF] ^ (c >> 8);
+  for (; n >= 8; n -= 8, p += 8) {
+    const uint32_t lo = c ^ (uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+    c = table[7][lo & 0xFF] ^ table[6][(lo >> 8) & 0xFF] ^ table[5][(lo >> 16) & 0xFF] ^ table[4][lo >> 24] ^
+        table[3][p[4]] ^ table[2][p[5]] ^ table[1][p[6]] ^ table[0][p[7]];
+  }
+  for (; n > 0; --n, ++p) c = table[0][(c ^ *p) & 0xFF] ^ (c >> 8);
   return c;
 }
 inline void be32(std::vector<png_byte>& v, uint32_t x) {
@@ -59,14 +68,31 @@ inline void be32(std::vector<png_byte>& v, uint32_t x) {
 inline void out(png_structp p, const png_byte* data, std::size_t n) {
   p->write(p, const_cast<png_bytep>(data), n);
 }
+// A chunk written a piece at a time, its CRC kept as it goes: the length and
+// type (start), the body's pieces (put), the CRC (end).
+struct chunkwriter {
+  png_structp p;
+  uint32_t sum = 0xFFFFFFFFu;
+  chunkwriter(png_structp p, const char* type, std::size_t body) : p(p) {
+    png_byte head[8] = {png_byte(body >> 24), png_byte(body >> 16), png_byte(body >> 8), png_byte(body)};
+    std::copy(type, type + 4, head + 4);
+    out(p, head, 8);
+    sum = crc(head + 4, 4, sum);
+  }
+  void put(const png_byte* data, std::size_t n) {
+    out(p, data, n);
+    sum = crc(data, n, sum);
+  }
+  void end() {
+    std::vector<png_byte> c;
+    be32(c, sum ^ 0xFFFFFFFFu);
+    out(p, c.data(), c.size());
+  }
+};
 inline void chunk(png_structp p, const char* type, const std::vector<png_byte>& body) {
-  std::vector<png_byte> c;
-  be32(c, uint32_t(body.size()));
-  c.insert(c.end(), type, type + 4);
-  c.insert(c.end(), body.begin(), body.end());
-  uint32_t sum = crc(c.data() + 4, c.size() - 4) ^ 0xFFFFFFFFu;
-  be32(c, sum);
-  out(p, c.data(), c.size());
+  chunkwriter c(p, type, body.size());
+  c.put(body.data(), body.size());
+  c.end();
 }
 }  // namespace pngweb
 
@@ -98,19 +124,25 @@ inline void png_write_info(png_structp p, png_infop) {
 inline void png_write_row(png_structp p, const png_byte* row) {
   int channels = p->type == PNG_COLOR_TYPE_RGB ? 3 : 1;
   std::size_t bytes = (std::size_t(p->width) * channels * p->depth + 7) / 8;
+  if (p->data.empty()) p->data.reserve((bytes + 1) * p->height);
   p->data.push_back(0);
   p->data.insert(p->data.end(), row, row + bytes);
 }
-// The rows as a zlib stream of stored blocks, then the end.
+// The rows as a zlib stream of stored blocks, written from the rows as they
+// lie, then the end.
 inline void png_write_end(png_structp p, png_infop) {
   const std::vector<png_byte>& d = p->data;
-  std::vector<png_byte> z = {0x78, 0x01};
+  const std::size_t blocks = d.empty() ? 1 : (d.size() + 65534) / 65535;
+  pngweb::chunkwriter c(p, "IDAT", 2 + 5 * blocks + d.size() + 4);
+  const png_byte zlib[2] = {0x78, 0x01};
+  c.put(zlib, 2);
   std::size_t at = 0;
   do {
     std::size_t n = d.size() - at < 65535 ? d.size() - at : 65535;
-    z.push_back(at + n == d.size() ? 1 : 0);
-    z.insert(z.end(), {png_byte(n), png_byte(n >> 8), png_byte(~n), png_byte(~n >> 8)});
-    z.insert(z.end(), d.begin() + at, d.begin() + at + n);
+    const png_byte head[5] = {png_byte(at + n == d.size() ? 1 : 0), png_byte(n), png_byte(n >> 8), png_byte(~n),
+                              png_byte(~n >> 8)};
+    c.put(head, 5);
+    c.put(d.data() + at, n);
     at += n;
   } while (at < d.size());
   // Adler-32, reduced every 5552 bytes (the most that cannot overflow).
@@ -119,7 +151,9 @@ inline void png_write_end(png_structp p, png_infop) {
     for (std::size_t end = std::min(d.size(), i + 5552); i < end; ++i) a += d[i], b += a;
     a %= 65521, b %= 65521;
   }
-  pngweb::be32(z, (b << 16) | a);
-  pngweb::chunk(p, "IDAT", z);
+  std::vector<png_byte> adler;
+  pngweb::be32(adler, (b << 16) | a);
+  c.put(adler.data(), 4);
+  c.end();
   pngweb::chunk(p, "IEND", {});
 }
