@@ -53,11 +53,32 @@ async function launch(options = {}) {
   });
 }
 
-// Wait until the program has ended; resolves to "status N".
+// Wait until the program has ended; resolves to "status N". The page's own
+// observer of #status waits: puppeteer's waiting helpers would inject a
+// polling script into the page, to be compiled there in the middle of the
+// session. A page still loading, or loading anew, is asked again.
 async function waitStatus(page, timeoutMs) {
-  await page.waitForFunction(() => /^status \d+$/.test(document.getElementById('status').textContent),
-    { timeout: timeoutMs, polling: 50 });
-  return page.$eval('#status', (e) => e.textContent);
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const left = end - Date.now();
+    if (left <= 0) throw new Error('no end in ' + timeoutMs + ' ms');
+    const status = await page.evaluate((ms) => new Promise((resolve) => {
+      const status = document.getElementById('status');
+      if (!status) return resolve(null);
+      const look = () => {
+        if (!/^status \d+$/.test(status.textContent)) return false;
+        observer.disconnect();
+        clearTimeout(timer);
+        resolve(status.textContent);
+        return true;
+      };
+      const observer = new MutationObserver(look);
+      const timer = setTimeout(() => { observer.disconnect(); resolve(null); }, ms);
+      if (!look()) observer.observe(status, { childList: true, characterData: true, subtree: true });
+    }), Math.min(left, 1000)).catch(() => null);  // a context gone with a navigation: asked again
+    if (status) return status;
+    await new Promise((r) => setTimeout(r, 20));
+  }
 }
 
 // The first canvas's backing store as PNG bytes.

@@ -9,24 +9,7 @@
 // ms from the last Enter to the bell of the result screen), RUNS of each.
 'use strict';
 const path = require('path');
-const { serve, launch } = require('./browser');
-
-// The scripted run's end ("status N"), waited for by the page's own observer
-// of #status: puppeteer's waiting helpers would inject their script into the
-// page, to be compiled there in the middle of the session being timed.
-const ended = (page, ms) => page.evaluate((ms) => new Promise((resolve, reject) => {
-  const status = document.getElementById('status');
-  const look = () => {
-    if (!/^status \d+$/.test(status.textContent)) return false;
-    observer.disconnect();
-    clearTimeout(timer);
-    resolve(status.textContent);
-    return true;
-  };
-  const observer = new MutationObserver(look);
-  const timer = setTimeout(() => { observer.disconnect(); reject(new Error('no end in ' + ms + ' ms')); }, ms);
-  if (!look()) observer.observe(status, { childList: true, characterData: true, subtree: true });
-}), ms);
+const { serve, launch, waitStatus } = require('./browser');
 
 (async () => {
   const [dir, runs, script] = process.argv.slice(2);
@@ -56,7 +39,7 @@ const ended = (page, ms) => page.evaluate((ms) => new Promise((resolve, reject) 
       await typed.close();
       const run = await browser.newPage();
       await run.goto(base + 'index.html?fps=0&keys=' + encodeURIComponent(script));
-      times.status.push(await ended(run, 300000));
+      times.status.push(await waitStatus(run, 300000));
       const t = await run.evaluate(() => [minsurf.page.endedAt - minsurf.page.startedAt, minsurf.page.outside,
         minsurf.page.asked, minsurf.page.turns]);
       times.session.push(t[0]);
