@@ -35,21 +35,22 @@ for ((r = 0; r < runs; ++r)); do
   study_native+=("$(ms "$native/minsurf-study" 1 1 --out "$studydir")")
   study_one+=("$(ms "$native/minsurf-study" 1 1 --jobs 1 --out "$studydir")")
 done
+# The values of EXPRESSION over the JSON line on stdin (t), one a line.
+values() { node -e 'const t = JSON.parse(require("fs").readFileSync(0)); console.log(('"$1"').join("\n"))'; }
 study=$(node "$here/bench/web/studytime.js" "$web" "$runs")
-study_page=$(echo "$study" | node -e 'const t = JSON.parse(require("fs").readFileSync(0)); console.log(t.total.join("\n"))')
-study_run=$(echo "$study" | node -e 'const t = JSON.parse(require("fs").readFileSync(0)); console.log(t.run.join("\n"))')
+study_page=$(echo "$study" | values t.total)
+study_run=$(echo "$study" | values t.run)
 page=$(node "$here/tests/web/pagetimes.js" "$web" "$runs" "$keys")
-sess_page=$(echo "$page" | node -e 'const t = JSON.parse(require("fs").readFileSync(0)); console.log(t.session.join("\n"))')
+sess_page=$(echo "$page" | values t.session)
 # The scripted page session split: in the program (between its turns to the
 # browser), out of it less the waits it asked for (the result's beep), turns.
-in_page=$(echo "$page" | node -e 'const t = JSON.parse(require("fs").readFileSync(0)); console.log(t.session.map((s, i) => s - t.outside[i]).join("\n"))')
-out_page=$(echo "$page" | node -e 'const t = JSON.parse(require("fs").readFileSync(0)); console.log(t.outside.map((o, i) => o - t.asked[i]).join("\n"))')
-asked_page=$(echo "$page" | node -e 'const t = JSON.parse(require("fs").readFileSync(0)); console.log(t.asked.join("\n"))')
-turns_page=$(echo "$page" | node -e 'const t = JSON.parse(require("fs").readFileSync(0)); console.log(t.turns.join("\n"))')
-title=$(echo "$page" | node -e 'const t = JSON.parse(require("fs").readFileSync(0)); console.log(t.title.join("\n"))')
-typed=$(echo "$page" | node -e 'const t = JSON.parse(require("fs").readFileSync(0)); console.log(t.typed.join("\n"))')
-once_page=$(node "$here/tests/web/pagetimes.js" "$web" "$runs" '{esc}' |
-  node -e 'const t = JSON.parse(require("fs").readFileSync(0)); console.log(t.session.join("\n"))')
+in_page=$(echo "$page" | values 't.session.map((s, i) => s - t.outside[i])')
+out_page=$(echo "$page" | values 't.outside.map((o, i) => o - t.asked[i])')
+asked_page=$(echo "$page" | values t.asked)
+turns_page=$(echo "$page" | values t.turns)
+title=$(echo "$page" | values t.title)
+typed=$(echo "$page" | values t.typed)
+once_page=$(node "$here/tests/web/pagetimes.js" "$web" "$runs" '{esc}' | values t.session)
 least() { sort -g | head -n 1 | awk '{printf "%.1f\n", $1}'; }
 ln=$(printf '%s\n' "${sess_native[@]}" | least)
 on=$(printf '%s\n' "${once_native[@]}" | least)
