@@ -24,6 +24,7 @@ median() { sort -g | awk '{v[NR] = $1} END {printf "%.1f\n", v[int((NR + 1) / 2)
 ms() { local t0 t1; t0=$(date +%s%N); "$@" >/dev/null 2>&1; t1=$(date +%s%N); echo $(((t1 - t0) / 1000000)); }
 
 bare_native=() bare_node=() sess_native=() sess_node=() study_native=() study_one=() once_native=()
+page_rounds=() once_rounds=()
 studydir=$(mktemp -d)
 trap 'rm -rf "$studydir"' EXIT
 for ((r = 0; r < runs; ++r)); do
@@ -34,13 +35,19 @@ for ((r = 0; r < runs; ++r)); do
   sess_node+=("$(TOLM_FPS=0 TOLM_KEYS="$keys" ms node "$here/tests/web/node.js" "$web/minsurf.js")")
   study_native+=("$(ms "$native/minsurf-study" 1 1 --out "$studydir")")
   study_one+=("$(ms "$native/minsurf-study" 1 1 --jobs 1 --out "$studydir")")
+  # The page's sessions in the same round as the native ones, so that each
+  # side's least is taken from the same minutes (the machine's speed drifts).
+  page_rounds+=("$(node "$here/tests/web/pagetimes.js" "$web" 1 "$keys")")
+  once_rounds+=("$(node "$here/tests/web/pagetimes.js" "$web" 1 '{esc}')")
 done
+# The JSON lines on stdin as one, each field's runs joined.
+joined() { node -e 'const t = {}; for (const l of require("fs").readFileSync(0, "utf8").split("\n").filter(Boolean)) for (const [k, v] of Object.entries(JSON.parse(l))) t[k] = (t[k] || []).concat(v); console.log(JSON.stringify(t))'; }
 # The values of EXPRESSION over the JSON line on stdin (t), one a line.
 values() { node -e 'const t = JSON.parse(require("fs").readFileSync(0)); console.log(('"$1"').join("\n"))'; }
 study=$(node "$here/bench/web/studytime.js" "$web" "$runs")
 study_page=$(echo "$study" | values t.total)
 study_run=$(echo "$study" | values t.run)
-page=$(node "$here/tests/web/pagetimes.js" "$web" "$runs" "$keys")
+page=$(printf '%s\n' "${page_rounds[@]}" | joined)
 sess_page=$(echo "$page" | values t.session)
 # The scripted page session split: in the program (between its turns to the
 # browser), out of it less the waits it asked for (the result's beep), turns.
@@ -50,7 +57,7 @@ asked_page=$(echo "$page" | values t.asked)
 turns_page=$(echo "$page" | values t.turns)
 title=$(echo "$page" | values t.title)
 typed=$(echo "$page" | values t.typed)
-once_page=$(node "$here/tests/web/pagetimes.js" "$web" "$runs" '{esc}' | values t.session)
+once_page=$(printf '%s\n' "${once_rounds[@]}" | joined | values t.session)
 least() { sort -g | head -n 1 | awk '{printf "%.1f\n", $1}'; }
 ln=$(printf '%s\n' "${sess_native[@]}" | least)
 on=$(printf '%s\n' "${once_native[@]}" | least)
