@@ -84,9 +84,9 @@ struct chunkwriter {
     sum = crc(data, n, sum);
   }
   void end() {
-    std::vector<png_byte> c;
-    be32(c, sum ^ 0xFFFFFFFFu);
-    out(p, c.data(), c.size());
+    const uint32_t v = sum ^ 0xFFFFFFFFu;
+    const png_byte c[4] = {png_byte(v >> 24), png_byte(v >> 16), png_byte(v >> 8), png_byte(v)};
+    out(p, c, 4);
   }
 };
 inline void chunk(png_structp p, const char* type, const std::vector<png_byte>& body) {
