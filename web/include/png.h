@@ -62,8 +62,14 @@ inline uint32_t crc(const png_byte* p, std::size_t n, uint32_t c = 0xFFFFFFFFu) 
   for (; n > 0; --n, ++p) c = table[0][(c ^ *p) & 0xFF] ^ (c >> 8);
   return c;
 }
+// A 32-bit word, most significant byte first: into four bytes at o, or after a vector's end.
+inline void be32(png_byte* o, uint32_t x) {
+  for (int k = 0; k < 4; ++k) o[k] = png_byte(x >> (24 - 8 * k));
+}
 inline void be32(std::vector<png_byte>& v, uint32_t x) {
-  for (int s = 24; s >= 0; s -= 8) v.push_back(png_byte(x >> s));
+  png_byte b[4];
+  be32(b, x);
+  v.insert(v.end(), b, b + 4);
 }
 inline void out(png_structp p, const png_byte* data, std::size_t n) {
   p->write(p, const_cast<png_bytep>(data), n);
@@ -74,7 +80,8 @@ struct chunkwriter {
   png_structp p;
   uint32_t sum = 0xFFFFFFFFu;
   chunkwriter(png_structp p, const char* type, std::size_t body) : p(p) {
-    png_byte head[8] = {png_byte(body >> 24), png_byte(body >> 16), png_byte(body >> 8), png_byte(body)};
+    png_byte head[8];
+    be32(head, uint32_t(body));
     std::copy(type, type + 4, head + 4);
     out(p, head, 8);
     sum = crc(head + 4, 4, sum);
@@ -84,8 +91,8 @@ struct chunkwriter {
     sum = crc(data, n, sum);
   }
   void end() {
-    const uint32_t v = sum ^ 0xFFFFFFFFu;
-    const png_byte c[4] = {png_byte(v >> 24), png_byte(v >> 16), png_byte(v >> 8), png_byte(v)};
+    png_byte c[4];
+    be32(c, sum ^ 0xFFFFFFFFu);
     out(p, c, 4);
   }
 };
@@ -151,9 +158,9 @@ inline void png_write_end(png_structp p, png_infop) {
     for (std::size_t end = std::min(d.size(), i + 5552); i < end; ++i) a += d[i], b += a;
     a %= 65521, b %= 65521;
   }
-  std::vector<png_byte> adler;
+  png_byte adler[4];
   pngweb::be32(adler, (b << 16) | a);
-  c.put(adler.data(), 4);
+  c.put(adler, 4);
   c.end();
   pngweb::chunk(p, "IEND", {});
 }
